@@ -1,0 +1,163 @@
+#include "platform/fake/fake_platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/key_decoder.h"
+
+namespace quillon::platform {
+namespace {
+
+// Day arithmetic for the virtual calendar: days since 1 January 1980, and back.
+bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int DaysIn(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && Leap(y) ? 29 : kDays[m - 1];
+}
+
+}  // namespace
+
+DosDateTime FakePlatform::DefaultStart() {
+  DosDateTime t;
+  t.year = 1991;
+  t.month = 6;
+  t.day = 14;
+  t.hour = 10;
+  t.dayOfWeek = 5;
+  return t;
+}
+
+FakePlatform::FakePlatform(DosDateTime start) : start_(start) {
+  start_seconds_ = start.hour * 3600.0 + start.minute * 60.0 + start.second +
+                   start.hundredths / 100.0;
+}
+
+double FakePlatform::ScheduleTime(double afterSeconds) {
+  double base = script_.empty() ? now_ : std::max(now_, script_.back().due);
+  return base + afterSeconds;
+}
+
+void FakePlatform::PressKey(KeyWord key, double afterSeconds) {
+  script_.push_back({ScheduleTime(afterSeconds), key, nullptr});
+}
+
+void FakePlatform::TypeText(const std::string& text, double afterSeconds) {
+  bool first = true;
+  for (unsigned char c : text) {
+    PressKey(KeyForChar(c), first ? afterSeconds : 0);
+    first = false;
+  }
+}
+
+void FakePlatform::PressScan(uint8_t scanCode, double afterSeconds) {
+  PressKey(MakeKeyWord(scanCode, 0), afterSeconds);
+}
+
+void FakePlatform::Then(std::function<void()> action) {
+  script_.push_back({ScheduleTime(0), 0, std::move(action)});
+}
+
+double FakePlatform::NextStepTime() const {
+  return script_.empty() ? kForever : script_.front().due;
+}
+
+void FakePlatform::RunDueActions() {
+  while (!script_.empty() && script_.front().action && script_.front().due <= now_) {
+    std::function<void()> action = std::move(script_.front().action);
+    script_.pop_front();
+    last_activity_ = now_;
+    action();
+  }
+}
+
+bool FakePlatform::KeyWaiting() {
+  DeliverEvents(now_);
+  KeyWord key;
+  return PeekKeyWord(key);
+}
+
+bool FakePlatform::PeekKeyWord(KeyWord& key) {
+  if (script_.empty() || script_.front().action || script_.front().due > now_) return false;
+  key = script_.front().key;
+  return true;
+}
+
+void FakePlatform::ConsumeKey() {
+  if (!script_.empty() && !script_.front().action && script_.front().due <= now_) {
+    script_.pop_front();
+    last_activity_ = now_;
+  }
+}
+
+DosDateTime FakePlatform::LocalTime() {
+  double total = start_seconds_ + now_;
+  long days = static_cast<long>(std::floor(total / 86400.0));
+  double in_day = total - days * 86400.0;
+  DosDateTime t = start_;
+  for (long d = 0; d < days; ++d) {
+    t.dayOfWeek = (t.dayOfWeek + 1) % 7;
+    if (++t.day > DaysIn(t.year, t.month)) {
+      t.day = 1;
+      if (++t.month > 12) {
+        t.month = 1;
+        ++t.year;
+      }
+    }
+  }
+  long centis = static_cast<long>(std::floor(in_day * 100.0 + 1e-6));
+  t.hour = static_cast<int>(centis / 360000);
+  t.minute = static_cast<int>(centis / 6000 % 60);
+  t.second = static_cast<int>(centis / 100 % 60);
+  t.hundredths = static_cast<int>(centis % 100);
+  return t;
+}
+
+void FakePlatform::Wait(double deadline) {
+  ++waits_;
+  // Actions that are due run first: they may look at the screen the program has just drawn.
+  RunDueActions();
+  KeyWord key;
+  if (PeekKeyWord(key)) return;
+  double next = std::min({deadline, NextStepTime(), NextTickWake()});
+  double source_next = kForever;
+  for (EventSource* source : sources_) source_next = std::min(source_next, source->NextEventTime());
+  // Work of a source (the line, the service) keeps the script alive; waiting on deadlines and
+  // ticks alone does not, so a program stuck in a menu loop ends the test.
+  if (source_next <= next) {
+    next = source_next;
+    last_activity_ = std::max(last_activity_, next);
+  }
+  if (next == NextStepTime()) last_activity_ = std::max(last_activity_, next);
+  if (next == kForever || next - last_activity_ > idle_limit_) {
+    throw ScriptExhausted("the program waits for a key the script does not give");
+  }
+  if (next > now_) now_ = next;
+  DeliverEvents(now_);
+  RunDueActions();
+}
+
+void FakePlatform::Advance(double seconds) {
+  double end = now_ + seconds;
+  while (now_ < end) {
+    double next = std::min(end, NextTickWake());
+    for (EventSource* source : sources_) next = std::min(next, source->NextEventTime());
+    now_ = std::max(now_, next);
+    DeliverEvents(now_);
+  }
+}
+
+void FakePlatform::Beep(int, int) { ++beeps_; }
+
+std::string FakePlatform::GetEnv(const std::string& name) {
+  auto it = env_.find(name);
+  return it == env_.end() ? std::string() : it->second;
+}
+
+bool FakePlatform::ScreenContains(const std::string& text) const {
+  for (int row = 0; row < video_.Rows(); ++row) {
+    if (video_.RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace quillon::platform

@@ -1,0 +1,195 @@
+#include "platform/host/host_platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/host/terminal_renderer.h"
+
+namespace quillon::platform {
+namespace {
+
+// How long an Esc waits for the rest of an escape sequence before it counts as the Esc key.
+constexpr double kEscDelay = 0.03;
+// During continuous output the screen is sent at most this often.
+constexpr double kFlushInterval = 0.025;
+// The terminal bell rings at most this often.
+constexpr double kBellInterval = 0.25;
+
+int resize_pipe[2] = {-1, -1};
+
+void OnResize(int) {
+  int saved = errno;
+  char c = 'r';
+  if (resize_pipe[1] >= 0) (void)!write(resize_pipe[1], &c, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+HostPlatform::HostPlatform(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    tail += ' ';
+    tail += argv[i];
+  }
+  SetCommandTail(tail);
+  std::string video = GetEnv("QUILLON_VIDEO");
+  if (video == "mono") adapter_ = Adapter::Mono;
+  else if (video == "cga") adapter_ = Adapter::Cga;
+  else if (video == "ega") adapter_ = Adapter::Ega;
+  else adapter_ = Adapter::Vga;
+  sound_ = GetEnv("QUILLON_SOUND") != "off";
+}
+
+HostPlatform::~HostPlatform() { StopScreen(); }
+
+void HostPlatform::StartScreen() {
+  if (renderer_) return;
+  if (resize_pipe[0] < 0 && pipe(resize_pipe) == 0) {
+    for (int fd : resize_pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    struct sigaction action {};
+    action.sa_handler = OnResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, nullptr);
+  }
+  renderer_ = std::make_unique<TerminalRenderer>(stdout, stdin);
+  if (!renderer_->Ok()) renderer_.reset();
+  last_flush_ = Now();
+}
+
+void HostPlatform::StopScreen() { renderer_.reset(); }
+
+double HostPlatform::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+DosDateTime HostPlatform::LocalTime() {
+  timeval tv{};
+  gettimeofday(&tv, nullptr);
+  tm local{};
+  time_t seconds = tv.tv_sec;
+  localtime_r(&seconds, &local);
+  DosDateTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = std::min(local.tm_sec, 59);
+  t.hundredths = static_cast<int>(tv.tv_usec / 10000);
+  t.dayOfWeek = local.tm_wday;
+  return t;
+}
+
+void HostPlatform::ReadTerminal() {
+  uint8_t buffer[256];
+  ssize_t n = read(input_fd_, buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_.Feed(buffer, static_cast<size_t>(n), keys_);
+    esc_deadline_ = decoder_.Pending() ? Now() + kEscDelay : kForever;
+  }
+}
+
+void HostPlatform::PollOnce(double timeoutSeconds) {
+  std::vector<pollfd> fds;
+  fds.push_back({input_fd_, POLLIN, 0});
+  fds.push_back({resize_pipe[0], POLLIN, 0});
+  for (EventSource* source : sources_) fds.push_back({source->PollFd(), source->PollEvents(), 0});
+  int timeout_ms = -1;
+  if (timeoutSeconds != kForever) {
+    timeout_ms = static_cast<int>(std::ceil(std::max(0.0, timeoutSeconds) * 1000.0));
+  }
+  int ready = poll(fds.data(), fds.size(), timeout_ms);
+  if (ready > 0) {
+    if (fds[0].revents & POLLIN) ReadTerminal();
+    if (fds[1].revents & POLLIN) {
+      char drain[16];
+      while (read(resize_pipe[0], drain, sizeof drain) > 0) {
+      }
+      winsize size{};
+      if (renderer_ && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        renderer_->Resize(size.ws_row, size.ws_col);
+        Flush();
+      }
+    }
+  }
+  double now = Now();
+  if (decoder_.Pending() && now >= esc_deadline_) {
+    decoder_.Expire(keys_);
+    esc_deadline_ = kForever;
+  }
+  DeliverEvents(now);
+}
+
+void HostPlatform::MaybeFlush() {
+  if (Now() - last_flush_ >= kFlushInterval) Flush();
+}
+
+bool HostPlatform::KeyWaiting() {
+  PollOnce(0);
+  MaybeFlush();
+  return !keys_.empty();
+}
+
+bool HostPlatform::PeekKeyWord(KeyWord& key) {
+  if (keys_.empty()) PollOnce(0);
+  if (keys_.empty()) return false;
+  key = keys_.front();
+  return true;
+}
+
+void HostPlatform::ConsumeKey() {
+  if (!keys_.empty()) keys_.erase(keys_.begin());
+}
+
+void HostPlatform::Wait(double deadline) {
+  Flush();
+  if (!keys_.empty()) return;
+  double wake = std::min({deadline, esc_deadline_, NextTickWake()});
+  for (EventSource* source : sources_) wake = std::min(wake, source->NextEventTime());
+  PollOnce(wake == kForever ? kForever : wake - Now());
+}
+
+void HostPlatform::Flush() {
+  if (renderer_) renderer_->Present(video_, video_.Mode() == 7);
+  last_flush_ = Now();
+}
+
+void HostPlatform::Beep(int, int) {
+  if (!sound_ || !renderer_) return;
+  double now = Now();
+  if (last_beep_ >= 0 && now - last_beep_ < kBellInterval) return;
+  last_beep_ = now;
+  renderer_->Bell();
+}
+
+std::string HostPlatform::GetEnv(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+void HostPlatform::SuspendScreen() {
+  if (renderer_) renderer_->Suspend();
+}
+
+void HostPlatform::ResumeScreen() {
+  if (renderer_) {
+    renderer_->Resume();
+    Flush();
+  }
+}
+
+}  // namespace quillon::platform

@@ -1,0 +1,43 @@
+// Presents the video buffer on a terminal through ncursesw.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/video_buffer.h"
+
+typedef struct screen SCREEN;
+
+namespace quillon::platform {
+
+class TerminalRenderer {
+ public:
+  // Opens the terminal named by term (null: $TERM) on the given streams.
+  TerminalRenderer(FILE* out, FILE* in, const char* term = nullptr);
+  ~TerminalRenderer();
+  bool Ok() const { return screen_ != nullptr; }
+
+  // Draws the cells that changed since the last call, the cursor, and sends it all at once.
+  // While the terminal is smaller than the screen in use, a notice is shown instead.
+  void Present(const VideoBuffer& video, bool monochrome);
+  // The terminal changed size (SIGWINCH): take the new size and repaint everything.
+  void Resize(int rows, int columns);
+  // Hands the terminal back to the shell and takes it again, repainting everything.
+  void Suspend();
+  void Resume();
+  void Bell();
+
+ private:
+  void SetUpColours();
+  int PairFor(uint8_t attr, bool monochrome, unsigned& extra) const;
+
+  SCREEN* screen_ = nullptr;
+  std::vector<Cell> shown_;  // what the terminal shows now, per cell of an 80 x 50 screen
+  std::vector<bool> known_;  // false where the terminal's contents are not known
+  bool sixteen_colours_ = false;
+  bool colour_ = false;
+  bool notice_shown_ = false;
+  int last_cursor_ = -2;
+};
+
+}  // namespace quillon::platform
