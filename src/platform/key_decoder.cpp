@@ -12,15 +12,18 @@ namespace {
 // Scan codes of the ASCII characters 20h..7Eh on a US keyboard (shifted characters share
 // the key of their unshifted one).
 constexpr std::array<uint8_t, 95> kPrintableScan = {
-    57, 2,  40, 4,  5,  6,  8,  40, 10, 11, 9,  13, 51, 12, 52, 53,  // space ! " # $ % & ' ( ) * + , - . /
-    11, 2,  3,  4,  5,  6,  7,  8,  9,  10,                          // 0-9
-    39, 39, 51, 13, 52, 53, 3,                                       // : ; < = > ? @
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25,  // A-P
-    16, 19, 31, 20, 22, 47, 17, 45, 21, 44,                          // Q-Z
-    26, 43, 27, 7,  12, 41,                                          // [ \ ] ^ _ `
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25,  // a-p
-    16, 19, 31, 20, 22, 47, 17, 45, 21, 44,                          // q-z
-    26, 43, 27, 41};                                                 // { | } ~
+    57, 2,  40, 4,  5,  6,  8,  40, 10, 11,
+    9,  13, 51, 12, 52, 53,                  // space ! " # $ % & ' ( ) * + , - . /
+    11, 2,  3,  4,  5,  6,  7,  8,  9,  10,  // 0-9
+    39, 39, 51, 13, 52, 53, 3,               // : ; < = > ? @
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36,
+    37, 38, 50, 49, 24, 25,                  // A-P
+    16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // Q-Z
+    26, 43, 27, 7,  12, 41,                  // [ \ ] ^ _ `
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36,
+    37, 38, 50, 49, 24, 25,                  // a-p
+    16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // q-z
+    26, 43, 27, 41};                         // { | } ~
 
 // xterm modifier parameter: 2 Shift, 3 Alt, 4 Shift+Alt, 5 Ctrl, 6 Ctrl+Shift, 7 Ctrl+Alt, 8 all.
 struct Modifiers {
@@ -42,8 +45,10 @@ KeyWord FunctionKey(int n, Modifiers mods) {
     int base = mods.alt ? 139 : mods.ctrl ? 137 : mods.shift ? 135 : scan::kF11;
     return MakeKeyWord(static_cast<uint8_t>(base + (n - 11)), 0);
   }
-  int base = mods.alt ? scan::kAltF1 : mods.ctrl ? scan::kCtrlF1 : mods.shift ? scan::kShiftF1
-                                                                            : scan::kF1;
+  int base = mods.alt     ? scan::kAltF1
+             : mods.ctrl  ? scan::kCtrlF1
+             : mods.shift ? scan::kShiftF1
+                          : scan::kF1;
   return MakeKeyWord(static_cast<uint8_t>(base + n - 1), 0);
 }
 
@@ -51,33 +56,55 @@ KeyWord FunctionKey(int n, Modifiers mods) {
 KeyWord CursorKey(uint8_t plain, Modifiers mods) {
   if (mods.ctrl) {
     switch (plain) {
-      case scan::kLeft: return MakeKeyWord(scan::kCtrlLeft, 0);
-      case scan::kRight: return MakeKeyWord(scan::kCtrlRight, 0);
-      case scan::kUp: return MakeKeyWord(scan::kCtrlUp, 0);
-      case scan::kDown: return MakeKeyWord(scan::kCtrlDown, 0);
-      case scan::kHome: return MakeKeyWord(scan::kCtrlHome, 0);
-      case scan::kEnd: return MakeKeyWord(scan::kCtrlEnd, 0);
-      case scan::kPgUp: return MakeKeyWord(scan::kCtrlPgUp, 0);
-      case scan::kPgDn: return MakeKeyWord(scan::kCtrlPgDn, 0);
-      case scan::kIns: return MakeKeyWord(scan::kCtrlIns, 0);
-      case scan::kDel: return MakeKeyWord(scan::kCtrlDel, 0);
-      default: break;
+      case scan::kLeft:
+        return MakeKeyWord(scan::kCtrlLeft, 0);
+      case scan::kRight:
+        return MakeKeyWord(scan::kCtrlRight, 0);
+      case scan::kUp:
+        return MakeKeyWord(scan::kCtrlUp, 0);
+      case scan::kDown:
+        return MakeKeyWord(scan::kCtrlDown, 0);
+      case scan::kHome:
+        return MakeKeyWord(scan::kCtrlHome, 0);
+      case scan::kEnd:
+        return MakeKeyWord(scan::kCtrlEnd, 0);
+      case scan::kPgUp:
+        return MakeKeyWord(scan::kCtrlPgUp, 0);
+      case scan::kPgDn:
+        return MakeKeyWord(scan::kCtrlPgDn, 0);
+      case scan::kIns:
+        return MakeKeyWord(scan::kCtrlIns, 0);
+      case scan::kDel:
+        return MakeKeyWord(scan::kCtrlDel, 0);
+      default:
+        break;
     }
   }
   if (mods.alt) {
     // Alt with the grey cursor keys: 151..163 on an enhanced keyboard.
     switch (plain) {
-      case scan::kHome: return MakeKeyWord(151, 0);
-      case scan::kUp: return MakeKeyWord(152, 0);
-      case scan::kPgUp: return MakeKeyWord(153, 0);
-      case scan::kLeft: return MakeKeyWord(155, 0);
-      case scan::kRight: return MakeKeyWord(157, 0);
-      case scan::kEnd: return MakeKeyWord(159, 0);
-      case scan::kDown: return MakeKeyWord(160, 0);
-      case scan::kPgDn: return MakeKeyWord(161, 0);
-      case scan::kIns: return MakeKeyWord(162, 0);
-      case scan::kDel: return MakeKeyWord(163, 0);
-      default: break;
+      case scan::kHome:
+        return MakeKeyWord(151, 0);
+      case scan::kUp:
+        return MakeKeyWord(152, 0);
+      case scan::kPgUp:
+        return MakeKeyWord(153, 0);
+      case scan::kLeft:
+        return MakeKeyWord(155, 0);
+      case scan::kRight:
+        return MakeKeyWord(157, 0);
+      case scan::kEnd:
+        return MakeKeyWord(159, 0);
+      case scan::kDown:
+        return MakeKeyWord(160, 0);
+      case scan::kPgDn:
+        return MakeKeyWord(161, 0);
+      case scan::kIns:
+        return MakeKeyWord(162, 0);
+      case scan::kDel:
+        return MakeKeyWord(163, 0);
+      default:
+        break;
     }
   }
   return MakeKeyWord(plain, 0);
@@ -86,44 +113,108 @@ KeyWord CursorKey(uint8_t plain, Modifiers mods) {
 // The key of a final letter of a CSI or SS3 sequence (A-D arrows, H/F home/end, P-S F1-F4).
 bool LetterKey(char final, Modifiers mods, KeyWord& key) {
   switch (final) {
-    case 'A': key = CursorKey(scan::kUp, mods); return true;
-    case 'B': key = CursorKey(scan::kDown, mods); return true;
-    case 'C': key = CursorKey(scan::kRight, mods); return true;
-    case 'D': key = CursorKey(scan::kLeft, mods); return true;
-    case 'H': key = CursorKey(scan::kHome, mods); return true;
-    case 'F': key = CursorKey(scan::kEnd, mods); return true;
-    case 'E': key = MakeKeyWord(76, 0); return true;  // keypad 5
-    case 'P': key = FunctionKey(1, mods); return true;
-    case 'Q': key = FunctionKey(2, mods); return true;
-    case 'R': key = FunctionKey(3, mods); return true;
-    case 'S': key = FunctionKey(4, mods); return true;
-    case 'Z': key = MakeKeyWord(scan::kTab, 0); return true;  // Shift-Tab
-    case 'M': key = MakeKeyWord(scan::kEnter, 13); return true;  // keypad Enter (SS3)
-    default: return false;
+    case 'A':
+      key = CursorKey(scan::kUp, mods);
+      return true;
+    case 'B':
+      key = CursorKey(scan::kDown, mods);
+      return true;
+    case 'C':
+      key = CursorKey(scan::kRight, mods);
+      return true;
+    case 'D':
+      key = CursorKey(scan::kLeft, mods);
+      return true;
+    case 'H':
+      key = CursorKey(scan::kHome, mods);
+      return true;
+    case 'F':
+      key = CursorKey(scan::kEnd, mods);
+      return true;
+    case 'E':
+      key = MakeKeyWord(76, 0);
+      return true;  // keypad 5
+    case 'P':
+      key = FunctionKey(1, mods);
+      return true;
+    case 'Q':
+      key = FunctionKey(2, mods);
+      return true;
+    case 'R':
+      key = FunctionKey(3, mods);
+      return true;
+    case 'S':
+      key = FunctionKey(4, mods);
+      return true;
+    case 'Z':
+      key = MakeKeyWord(scan::kTab, 0);
+      return true;  // Shift-Tab
+    case 'M':
+      key = MakeKeyWord(scan::kEnter, 13);
+      return true;  // keypad Enter (SS3)
+    default:
+      return false;
   }
 }
 
 // The key of "CSI n ~" (VT220 and xterm numbering).
 bool TildeKey(int n, Modifiers mods, KeyWord& key) {
   switch (n) {
-    case 1: case 7: key = CursorKey(scan::kHome, mods); return true;
-    case 2: key = CursorKey(scan::kIns, mods); return true;
-    case 3: key = CursorKey(scan::kDel, mods); return true;
-    case 4: case 8: key = CursorKey(scan::kEnd, mods); return true;
-    case 5: key = CursorKey(scan::kPgUp, mods); return true;
-    case 6: key = CursorKey(scan::kPgDn, mods); return true;
-    case 11: case 12: case 13: case 14: case 15: key = FunctionKey(n - 10, mods); return true;
-    case 17: case 18: case 19: case 20: case 21: key = FunctionKey(n - 11, mods); return true;
-    case 23: case 24: key = FunctionKey(n - 12, mods); return true;
+    case 1:
+    case 7:
+      key = CursorKey(scan::kHome, mods);
+      return true;
+    case 2:
+      key = CursorKey(scan::kIns, mods);
+      return true;
+    case 3:
+      key = CursorKey(scan::kDel, mods);
+      return true;
+    case 4:
+    case 8:
+      key = CursorKey(scan::kEnd, mods);
+      return true;
+    case 5:
+      key = CursorKey(scan::kPgUp, mods);
+      return true;
+    case 6:
+      key = CursorKey(scan::kPgDn, mods);
+      return true;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      key = FunctionKey(n - 10, mods);
+      return true;
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      key = FunctionKey(n - 11, mods);
+      return true;
+    case 23:
+    case 24:
+      key = FunctionKey(n - 12, mods);
+      return true;
     // Shifted F1..F8 on the Linux console and rxvt, numbered on from F11.
-    case 25: case 26: case 28: case 29: case 31: case 32: case 33: case 34: {
+    case 25:
+    case 26:
+    case 28:
+    case 29:
+    case 31:
+    case 32:
+    case 33:
+    case 34: {
       static constexpr int kShifted[] = {3, 4, 0, 5, 6, 0, 7, 8, 9, 10};
       Modifiers shifted = mods;
       shifted.shift = true;
       key = FunctionKey(kShifted[n - 25], shifted);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -143,13 +234,20 @@ KeyWord WithAlt(KeyWord key) {
 
 KeyWord KeyForChar(uint8_t ch) {
   switch (ch) {
-    case 8: return MakeKeyWord(scan::kBackspace, 8);
-    case 9: return MakeKeyWord(scan::kTab, 9);
-    case 10: return MakeKeyWord(scan::kEnter, 10);  // Ctrl-Enter
-    case 13: return MakeKeyWord(scan::kEnter, 13);
-    case 27: return MakeKeyWord(scan::kEsc, 27);
-    case 127: return MakeKeyWord(scan::kBackspace, 8);  // terminals send DEL for Backspace
-    default: break;
+    case 8:
+      return MakeKeyWord(scan::kBackspace, 8);
+    case 9:
+      return MakeKeyWord(scan::kTab, 9);
+    case 10:
+      return MakeKeyWord(scan::kEnter, 10);  // Ctrl-Enter
+    case 13:
+      return MakeKeyWord(scan::kEnter, 13);
+    case 27:
+      return MakeKeyWord(scan::kEsc, 27);
+    case 127:
+      return MakeKeyWord(scan::kBackspace, 8);  // terminals send DEL for Backspace
+    default:
+      break;
   }
   if (ch >= 1 && ch <= 26) return MakeKeyWord(kPrintableScan['A' + ch - 1 - 0x20], ch);
   if (ch == 28) return MakeKeyWord(43, 28);  // Ctrl-backslash

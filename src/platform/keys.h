@@ -42,7 +42,11 @@ inline constexpr uint8_t kCtrlDown = 145;
 inline constexpr uint8_t kCtrlIns = 146;
 inline constexpr uint8_t kCtrlDel = 147;
 
-constexpr uint8_t F(int n) { return static_cast<uint8_t>(kF1 + n - 1); }        // n = 1..10
-constexpr uint8_t AltF(int n) { return static_cast<uint8_t>(kAltF1 + n - 1); }  // n = 1..10
+constexpr uint8_t F(int n) {
+  return static_cast<uint8_t>(kF1 + n - 1);
+}  // n = 1..10
+constexpr uint8_t AltF(int n) {
+  return static_cast<uint8_t>(kAltF1 + n - 1);
+}  // n = 1..10
 
 }  // namespace quillon::platform::scan

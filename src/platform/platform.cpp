@@ -13,10 +13,16 @@ Platform* current_platform = nullptr;
 constexpr double kMaxCatchUpTicks = 24 * 3600 * kTicksPerSecond;
 }  // namespace
 
-short EventSource::PollEvents() const { return POLLIN; }
+short EventSource::PollEvents() const {
+  return POLLIN;
+}
 
-Platform& Current() { return *current_platform; }
-void SetCurrent(Platform* platform) { current_platform = platform; }
+Platform& Current() {
+  return *current_platform;
+}
+void SetCurrent(Platform* platform) {
+  current_platform = platform;
+}
 
 KeyWord Platform::ReadKeyWord() {
   KeyWord key = 0;
@@ -50,14 +56,15 @@ void Platform::AddSource(EventSource* source) {
     sources_.push_back(source);
 }
 
-void Platform::RemoveSource(EventSource* source) { std::erase(sources_, source); }
+void Platform::RemoveSource(EventSource* source) {
+  std::erase(sources_, source);
+}
 
 void Platform::DeliverEvents(double now) {
   // Sources first: received bytes are stored before the tick handlers look at the line.
   std::vector<EventSource*> sources = sources_;
   for (EventSource* source : sources) {
-    if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
-      source->Service(now);
+    if (std::find(sources_.begin(), sources_.end(), source) != sources_.end()) source->Service(now);
   }
   if (!ticks_started_) return;
   double due = std::floor((now - last_tick_time_) * kTicksPerSecond + 1e-6);

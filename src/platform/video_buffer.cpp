@@ -2,7 +2,9 @@
 
 namespace quillon::platform {
 
-VideoBuffer::VideoBuffer() { SetMode(3, 25); }
+VideoBuffer::VideoBuffer() {
+  SetMode(3, 25);
+}
 
 void VideoBuffer::SetMode(int mode, int rows) {
   mode_ = mode;

@@ -2,7 +2,9 @@
 
 namespace quillon {
 
-void StringStack::Push(const std::string& text) { items_.push_back(text.substr(0, 255)); }
+void StringStack::Push(const std::string& text) {
+  items_.push_back(text.substr(0, 255));
+}
 
 bool StringStack::Pop(std::string& text) {
   if (items_.empty()) return false;

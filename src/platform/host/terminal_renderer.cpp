@@ -2,9 +2,9 @@
 
 #include <ncursesw/curses.h>
 
+#include <langinfo.h>
 #include <clocale>
 #include <cstring>
-#include <langinfo.h>
 
 #include "platform/cp437.h"
 
@@ -105,8 +105,7 @@ void TerminalRenderer::Present(const VideoBuffer& video, bool monochrome) {
   if (LINES < rows || COLS < columns) {
     if (!notice_shown_) {
       erase();
-      mvprintw(0, 0, "Quillon needs a terminal of at least %d columns and %d rows.", columns,
-               rows);
+      mvprintw(0, 0, "Quillon needs a terminal of at least %d columns and %d rows.", columns, rows);
       mvprintw(1, 0, "This one has %d columns and %d rows: please make it larger.", COLS, LINES);
       curs_set(0);
       refresh();

@@ -1,0 +1,262 @@
+#include "platform/dos_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace quillon::platform::dos {
+namespace {
+
+int ErrorFromErrno(int e) {
+  switch (e) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    case EIO:
+      return kReadFault;
+    default:
+      return kAccessDenied;
+  }
+}
+
+std::string StartDirectory() {
+  static const std::string directory = [] {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+  }();
+  return directory;
+}
+
+// The host directory of a drive letter; empty when the drive is not mapped.
+std::string DriveDirectory(char drive) {
+  std::string mapped = Current().GetEnv(std::string("QUILLON_DRIVE_") + drive);
+  if (!mapped.empty()) return mapped;
+  return drive == 'C' ? StartDirectory() : std::string();
+}
+
+// The entry of directory whose name equals component regardless of case; the component in
+// upper case when there is none (the name a new file gets).
+std::string MatchComponent(const std::string& directory, const std::string& component) {
+  if (DIR* dir = opendir(directory.c_str())) {
+    std::string exact;
+    std::string folded;
+    while (dirent* entry = readdir(dir)) {
+      if (component == entry->d_name) {
+        exact = entry->d_name;
+        break;
+      }
+      if (folded.empty() && strcasecmp(component.c_str(), entry->d_name) == 0)
+        folded = entry->d_name;
+    }
+    closedir(dir);
+    if (!exact.empty()) return exact;
+    if (!folded.empty()) return folded;
+  }
+  std::string upper = component;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& dosName, int& error) {
+  error = kOk;
+  std::string name = dosName;
+  char drive = 'C';
+  if (name.size() >= 2 && name[1] == ':') {
+    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    name.erase(0, 2);
+  }
+  std::string root = drive >= 'A' && drive <= 'Z' ? DriveDirectory(drive) : std::string();
+  if (root.empty()) {
+    error = kInvalidDrive;
+    return {};
+  }
+  std::vector<std::string> parts;
+  std::string component;
+  auto flush = [&]() -> bool {
+    if (component.empty() || component == ".") {
+    } else if (component == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+    } else {
+      parts.push_back(component);
+    }
+    component.clear();
+    return true;
+  };
+  for (char c : name) {
+    if (c == '\\' || c == '/') {
+      if (!flush()) {
+        error = kPathNotFound;
+        return {};
+      }
+    } else if (c == '\0') {
+      error = kPathNotFound;
+      return {};
+    } else {
+      component += c;
+    }
+  }
+  if (!flush()) {
+    error = kPathNotFound;
+    return {};
+  }
+  std::string path = root;
+  for (const std::string& part : parts) path += "/" + MatchComponent(path, part);
+  return path;
+}
+
+DosFile::~DosFile() {
+  Close();
+}
+
+int DosFile::Open(const std::string& dosName, Access access) {
+  Close();
+  int error;
+  std::string path = HostPath(dosName, error);
+  if (error != kOk) return error;
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return kAccessDenied;
+  int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
+  fd_ = ::open(path.c_str(), flags | O_CLOEXEC);
+  return fd_ >= 0 ? kOk : ErrorFromErrno(errno);
+}
+
+int DosFile::Create(const std::string& dosName, bool ownerOnly) {
+  Close();
+  int error;
+  std::string path = HostPath(dosName, error);
+  if (error != kOk) return error;
+  mode_t mode = ownerOnly ? 0600 : 0644;
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd_ < 0) return ErrorFromErrno(errno);
+  if (ownerOnly) fchmod(fd_, 0600);  // an existing file keeps no wider rights
+  return kOk;
+}
+
+void DosFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int DosFile::Read(void* buffer, size_t size, size_t& got) {
+  got = 0;
+  if (fd_ < 0) return kInvalidHandle;
+  auto* out = static_cast<char*>(buffer);
+  while (got < size) {
+    ssize_t n = ::read(fd_, out + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return kReadFault;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return kOk;
+}
+
+int DosFile::Write(const void* data, size_t size) {
+  if (fd_ < 0) return kInvalidHandle;
+  const auto* in = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd_, in + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0 ? kDiskFull : ErrorFromErrno(errno);
+    done += static_cast<size_t>(n);
+  }
+  return kOk;
+}
+
+int DosFile::Seek(int64_t position) {
+  if (fd_ < 0) return kInvalidHandle;
+  if (position < 0) return kAccessDenied;
+  return ::lseek(fd_, position, SEEK_SET) < 0 ? ErrorFromErrno(errno) : kOk;
+}
+
+int64_t DosFile::Position() const {
+  return fd_ < 0 ? -1 : ::lseek(fd_, 0, SEEK_CUR);
+}
+
+int64_t DosFile::Size() const {
+  struct stat info {};
+  if (fd_ < 0 || fstat(fd_, &info) != 0) return -1;
+  return info.st_size;
+}
+
+int DosFile::Truncate() {
+  int64_t position = Position();
+  if (position < 0) return kInvalidHandle;
+  return ::ftruncate(fd_, position) == 0 ? kOk : ErrorFromErrno(errno);
+}
+
+bool FileExists(const std::string& dosName) {
+  int error;
+  std::string path = HostPath(dosName, error);
+  struct stat info {};
+  return error == kOk && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int DeleteFile(const std::string& dosName) {
+  int error;
+  std::string path = HostPath(dosName, error);
+  if (error != kOk) return error;
+  return ::unlink(path.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
+}
+
+int RenameFile(const std::string& from, const std::string& to) {
+  int error;
+  std::string source = HostPath(from, error);
+  if (error != kOk) return error;
+  std::string target = HostPath(to, error);
+  if (error != kOk) return error;
+  struct stat info {};
+  if (stat(target.c_str(), &info) == 0) return kAccessDenied;  // DOS never renames over a file
+  return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
+}
+
+int ReadWholeFile(const std::string& dosName, std::string& bytes) {
+  bytes.clear();
+  DosFile file;
+  if (int error = file.Open(dosName, DosFile::Access::Read)) return error;
+  char buffer[65536];
+  for (;;) {
+    size_t got = 0;
+    if (int error = file.Read(buffer, sizeof buffer, got)) return error;
+    if (got == 0) return kOk;
+    bytes.append(buffer, got);
+  }
+}
+
+int WriteWholeFile(const std::string& dosName, const std::string& bytes, bool ownerOnly) {
+  DosFile file;
+  if (int error = file.Create(dosName, ownerOnly)) return error;
+  return file.Write(bytes.data(), bytes.size());
+}
+
+int64_t FreeDiskSpace(const std::string& dosName) {
+  int error;
+  std::string path = HostPath(
+      dosName.size() >= 2 && dosName[1] == ':' ? dosName.substr(0, 2) : std::string(), error);
+  struct statvfs info {};
+  if (error != kOk || statvfs(path.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
+}
+
+}  // namespace quillon::platform::dos

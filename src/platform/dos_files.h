@@ -1,0 +1,70 @@
+// DOS file services on the host's file system.
+//
+// A DOS name ("C:\WORK\NOTES.TXT", "notes.txt", "sub/x.dat") is mapped to a host path: the drive
+// letter to a host directory (QUILLON_DRIVE_C etc.; by default C: is the directory the program
+// was started in, and C: is the current drive), "\" and "/" both separate components, existing
+// names are found regardless of case, and new names are created as DOS gives them, in upper
+// case. ".." never leads above a drive's directory. Results are DOS error codes (0 = success).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quillon::platform::dos {
+
+inline constexpr int kOk = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kInvalidDrive = 15;
+inline constexpr int kDiskFull = 101;   // the run time's "disk write error"
+inline constexpr int kReadFault = 100;  // the run time's "disk read error"
+
+// The host path of a DOS name, or an empty string with error set (invalid drive, a name that
+// leads outside its drive).
+std::string HostPath(const std::string& dosName, int& error);
+
+// An open DOS file (a handle). Closed when destroyed.
+class DosFile {
+ public:
+  enum class Access { Read, Write, ReadWrite };
+
+  DosFile() = default;
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  // Opens an existing file.
+  int Open(const std::string& dosName, Access access);
+  // Creates a file (or empties an existing one) for reading and writing. A file that will hold
+  // secrets is created with ownerOnly, readable and writable by its owner alone.
+  int Create(const std::string& dosName, bool ownerOnly = false);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads up to size bytes; got is what was read (0 at the end of the file).
+  int Read(void* buffer, size_t size, size_t& got);
+  int Write(const void* data, size_t size);
+  int Seek(int64_t position);
+  int64_t Position() const;  // -1 on error
+  int64_t Size() const;      // -1 on error
+  // Cuts the file at the current position.
+  int Truncate();
+
+ private:
+  int fd_ = -1;
+};
+
+bool FileExists(const std::string& dosName);
+int DeleteFile(const std::string& dosName);
+int RenameFile(const std::string& from, const std::string& to);
+// Reads or writes a whole file.
+int ReadWholeFile(const std::string& dosName, std::string& bytes);
+int WriteWholeFile(const std::string& dosName, const std::string& bytes, bool ownerOnly = false);
+// Free bytes on the drive of the name ("" or "C:" for the current drive); -1 when unknown.
+int64_t FreeDiskSpace(const std::string& dosName);
+
+}  // namespace quillon::platform::dos
