@@ -35,21 +35,26 @@ wait_for() {
 }
 
 [ -x "$quil" ] || fail "no quil in $build_dir"
-tmux_ -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$work" \
-  "env TERM=xterm-256color '$quil'; echo QUIL-ENDED \$?; sleep 30"
 
-wait_for "Quillon 1.01"
-wait_for "Main sections:"
-wait_for "Alt-F10 Visit DOS"
-wait_for "Command [ ]"
+# The same journey under an xterm-compatible terminal and under screen's terminal type.
+for term in xterm-256color screen; do
+  tmux_ kill-session -t e2e 2>/dev/null
+  tmux_ -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$work" \
+    "env TERM=$term '$quil'; echo QUIL-ENDED \$?; sleep 30"
 
-tmux_ send-keys -t e2e A
-wait_for "You must first use F6 to add one"
-wait_for "or more GuildHouses.  Press any"
-tmux_ send-keys -t e2e x
-wait_for "or more GuildHouses." gone
-wait_for "Main sections:"
+  wait_for "Quillon 1.01"
+  wait_for "Main sections:"
+  wait_for "Alt-F10 Visit DOS"
+  wait_for "Command [ ]"
 
-tmux_ send-keys -t e2e M-F9
-wait_for "QUIL-ENDED 0"
+  tmux_ send-keys -t e2e A
+  wait_for "You must first use F6 to add one"
+  wait_for "or more GuildHouses.  Press any"
+  tmux_ send-keys -t e2e x
+  wait_for "or more GuildHouses." gone
+  wait_for "Main sections:"
+
+  tmux_ send-keys -t e2e M-F9
+  wait_for "QUIL-ENDED 0"
+done
 echo "PASS"
