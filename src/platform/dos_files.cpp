@@ -120,7 +120,11 @@ std::string HostPath(const std::string& dosName, int& error) {
     return {};
   }
   std::string path = root;
-  for (const std::string& part : parts) path += "/" + MatchComponent(path, part);
+  for (const std::string& part : parts) {
+    std::string entry = MatchComponent(path, part);
+    path += '/';
+    path += entry;
+  }
   return path;
 }
 
