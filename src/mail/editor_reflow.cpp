@@ -20,10 +20,7 @@ std::string RenderLine(const std::string& text, int width) {
 }
 
 TextEditor::TextEditor(EditorText& text, EditorView& view)
-    : text_(text),
-      view_(view),
-      width_(std::max(1, text.right - text.left)),
-      rows_(std::max(1, text.bottom - text.top + 1)) {}
+    : text_(text), view_(view), width_(text.Width()), rows_(text.Rows()) {}
 
 void TextEditor::DrawLine(LineRef line, int row) {
   if (row >= 1 && row <= rows_) view_.DrawRow(row, &*line);

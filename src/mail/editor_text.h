@@ -37,6 +37,10 @@ struct EditorText {
   // Cursor to column 1 of the first line, which is also shown in the window's first row.
   void Home();
   LineRef FirstLine() { return lines.begin(); }
+  // The window's size: lines are filled up to Width() characters; the window's last column
+  // stays free for the cursor after a full line.
+  int Width() const { return right - left > 1 ? right - left : 1; }
+  int Rows() const { return bottom - top + 1 > 1 ? bottom - top + 1 : 1; }
 
   // The window in screen rows and columns (1-based) and the colour it is drawn in.
   int top = 1, left = 1, bottom = 25, right = 80;

@@ -13,8 +13,7 @@ namespace quillon::mail {
 
 class TextEditor {
  public:
-  // Width and rows come from the text's window: rows = bottom - top + 1, width = right - left
-  // (the window's last column stays free for the cursor after a full line).
+  // Width and rows come from the text's window.
   TextEditor(EditorText& text, EditorView& view);
 
   int Width() const { return width_; }
