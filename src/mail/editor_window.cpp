@@ -1,5 +1,8 @@
 #include "mail/editor_window.h"
 
+#include <algorithm>
+#include <string>
+
 #include "frame/config_record.h"
 #include "mail/editor_file.h"
 #include "mail/editor_keys.h"

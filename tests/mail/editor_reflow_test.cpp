@@ -93,6 +93,22 @@ TEST_F(Reflow, BackspaceAtColumnOneJoinsParagraphsAndLines) {
   EXPECT_EQ(Lines(text_), (std::vector<std::string>{"|aaa"}));
 }
 
+TEST_F(Reflow, AnEditRedrawsOnlyTheRowsThatChanged) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) lines.push_back(i % 3 == 0 ? "|one two " : "three ");
+  Open(lines, 12, 8);
+  Place(150, 2);
+  const int before = view_->Draws();
+  editor_->TypeChar('x');  // the line still fits: only its own row
+  EXPECT_EQ(view_->Draws() - before, 1);
+  ASSERT_EQ(text_.row, 8);  // the cursor stands on the window's last row
+  editor_->CursorDown();
+  const int scrolled = view_->Draws();
+  editor_->KeepCursorInView();  // the window moves up one row and draws only the new one
+  EXPECT_EQ(view_->Draws() - scrolled, 1);
+  ExpectWindowMatchesText();
+}
+
 // Random edits on a small window over a longer text: after every key the drawn window matches
 // the text, the cursor row matches topLine, and no line is longer than the width.
 TEST_F(Reflow, RandomEditsKeepTheWindowAndTheTextConsistent) {
