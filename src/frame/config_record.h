@@ -76,6 +76,18 @@ struct ConfigRecord {
   int CurrentSet = 0;
 
   int SetCount() const { return static_cast<int>(Sets.size()); }
+
+  // Copy the seven set values from the live settings into the current set, or back (cut to
+  // the live fields' lengths).
+  void StoreLiveIntoSet();
+  void LoadLiveFromSet();
+  // Store the live values, move one step along the ring, load the new current set.
+  void NextSet();
+  void PreviousSet();
+  // With fewer than seven sets: a copy of the current set becomes current, in front of it.
+  bool CreateSet();
+  // With more than one set: the current set is dropped and its successor becomes current.
+  bool DeleteSet();
 };
 
 // The live configuration of the program.
