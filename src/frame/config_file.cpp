@@ -1,6 +1,8 @@
 #include "frame/config_file.h"
 
 #include "platform/dos_files.h"
+#include "ui/menu_state.h"
+#include "ui/screen.h"
 
 namespace quillon::frame {
 namespace {
@@ -13,6 +15,19 @@ constexpr size_t kSetStringSpace = 255;
 constexpr size_t kSetLinksSize = 8;  // the ring links of the set, meaningless on disk
 constexpr const char* kLastOldVersion = "1.00";
 constexpr const char* kConfigTempName = "QUILLON.$$$";
+constexpr const char* kConfigBackupName = "QUILLON.BAK";
+constexpr int kMonochromeMode = 7;
+
+// The colour table kept for the kind of screen in use.
+ColourTable& ScreenColours(ConfigRecord& config) {
+  return ui::screen.VideoMode == kMonochromeMode ? config.MonoColours : config.ColourColours;
+}
+
+// The settings the screen layer keeps a copy of.
+void ApplyToScreen() {
+  ui::state.AttributeTable = ScreenColours(Config);
+  ui::state.LongScreenEga = Config.LongScreenEga;
+}
 
 void WriteColours(RecordWriter& out, const ColourTable& colours) {
   for (uint8_t attribute : colours) out.U8(attribute);
@@ -171,11 +186,14 @@ bool DecodeConfiguration(std::string_view bytes, ConfigRecord& config, GuildHous
 bool LoadConfiguration() {
   std::string bytes;
   if (platform::dos::ReadWholeFile(kConfigFileName, bytes) != platform::dos::kOk) return false;
-  return DecodeConfiguration(bytes, Config, GuildHouses);
+  if (!DecodeConfiguration(bytes, Config, GuildHouses)) return false;
+  ApplyToScreen();
+  return true;
 }
 
 void SaveConfiguration() {
   namespace dos = platform::dos;
+  ScreenColours(Config) = ui::state.AttributeTable;
   Config.StoreLiveIntoSet();
   // Written beside the old file first, so that a full disk does not leave a broken file.
   std::string bytes = EncodeConfiguration(Config, GuildHouses);
@@ -188,11 +206,20 @@ void SaveConfiguration() {
 }
 
 void SetDefaults() {
-  ConfigRecord defaults;
-  defaults.MonoColours = Config.MonoColours;
-  defaults.ColourColours = Config.ColourColours;
-  Config = std::move(defaults);
+  Config = ConfigRecord{};
   SetGuildHouseDefaults(GuildHouses);
+}
+
+void StartConfiguration() {
+  namespace dos = platform::dos;
+  if (LoadConfiguration()) return;
+  if (dos::FileExists(kConfigFileName)) {
+    dos::DeleteFile(kConfigBackupName);
+    dos::RenameFile(kConfigFileName, kConfigBackupName);
+  }
+  SetDefaults();
+  ApplyToScreen();
+  SaveConfiguration();
 }
 
 }  // namespace quillon::frame

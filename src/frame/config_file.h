@@ -19,14 +19,18 @@ std::string EncodeConfiguration(const ConfigRecord& config, const GuildHouseTabl
 // below). False, with config and table unchanged, when the bytes are short or absurd.
 bool DecodeConfiguration(std::string_view bytes, ConfigRecord& config, GuildHouseTable& table);
 
-// Reads the file into Config and GuildHouses; false when it is missing or damaged, and then
-// nothing is changed.
+// Reads the file into Config and GuildHouses and puts the colour table of the screen into
+// AttributeTable; false when the file is missing or damaged, and then nothing is changed.
 bool LoadConfiguration();
-// Stores the live values into the current set and writes the file, readable by its owner
-// only (it holds the password). Write errors are dropped.
+// Takes AttributeTable into the colour table of the screen, stores the live values into the
+// current set and writes the file, readable by its owner only (it holds the password). Write
+// errors are dropped; the old file stays whole when the new one cannot be written.
 void SaveConfiguration();
-// The default settings with one set, no GuildHouses and the two pseudo-entries; the colour
-// tables are kept.
+// The default settings and colour tables with one set, no GuildHouses and the two
+// pseudo-entries.
 void SetDefaults();
+// At start: loads the file, or starts with the defaults (their colours in AttributeTable) and
+// writes them at once. A file that exists but cannot be loaded is kept as QUILLON.BAK first.
+void StartConfiguration();
 
 }  // namespace quillon::frame

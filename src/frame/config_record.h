@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/colours.h"
+
 namespace quillon::frame {
 
 // Field lengths of the stored strings.
@@ -24,8 +26,7 @@ inline constexpr size_t kAddressFileLength = 255;
 inline constexpr size_t kBillingFileLength = 50;
 
 inline constexpr int kMaxSetCount = 7;
-inline constexpr size_t kColourTableSize = 14;
-using ColourTable = std::array<uint8_t, kColourTableSize>;
+using ui::ColourTable;
 
 // The values that differ from one access number or account to another.
 struct ConfigSet {
@@ -66,8 +67,8 @@ struct ConfigRecord {
   uint16_t StatsSpeed = 1200;
   int32_t StatsBytes = 0;
   int32_t StatsSeconds = 0;
-  ColourTable MonoColours{};
-  ColourTable ColourColours{};
+  ColourTable MonoColours = ui::kMonochromeDefaults;
+  ColourTable ColourColours = ui::kColourDefaults;
 
   // The ring of configuration sets, in ring order: the successor of Sets[i] is
   // Sets[(i + 1) % size]. Sets[CurrentSet] holds the live values of the seven set settings

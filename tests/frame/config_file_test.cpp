@@ -8,6 +8,8 @@
 
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
+#include "ui/menu_state.h"
+#include "ui/screen.h"
 
 namespace quillon::frame {
 namespace {
@@ -55,8 +57,8 @@ void DefaultEntries(Fixture& f) {
   Entry(f, "MAIL", "200", "OV Electronic Mail", "INPUT.TXT", "OUTPUT.TXT");
 }
 
-const std::string kMono("\x07\x70\x07\x0F\x09\x0F\x07\x07\x70\x0F\x07\x70\x07\x0F", 14);
-const std::string kColour("\x07\x4F\x09\x0E\x1F\x0B\x0A\x03\x1E\x0E\x0B\x3F\x0F\x4E", 14);
+const std::string kMono("\x07\x70\x07\x0F\x09\x0F\x07\x07\x07\x0F\x07\x70\x0F\x0F", 14);
+const std::string kColour("\x07\x4F\x09\x0E\x1F\x0B\x0A\x03\x0B\x0A\x06\x1F\x02\x04", 14);
 
 // Items 4..32 of the default settings, with the given set values.
 void Settings(Fixture& f, std::string_view phone = "5551212", std::string_view user = "HRQ93861",
@@ -84,11 +86,6 @@ std::string DefaultFile() {
   return f.bytes;
 }
 
-void PutColours(ConfigRecord& config) {
-  std::copy(kMono.begin(), kMono.end(), config.MonoColours.begin());
-  std::copy(kColour.begin(), kColour.end(), config.ColourColours.begin());
-}
-
 class ConfigFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,8 +93,9 @@ class ConfigFileTest : public ::testing::Test {
     root_ = mkdtemp(pattern);
     fake_.SetEnv("QUILLON_DRIVE_C", root_);
     platform::SetCurrent(&fake_);
+    ui::InitialiseScreen();
+    ui::Initialise();
     SetDefaults();
-    PutColours(Config);
   }
   void TearDown() override {
     platform::SetCurrent(nullptr);
@@ -330,6 +328,40 @@ TEST_F(ConfigFileTest, SaveWritesAFileForTheOwnerOnlyAndLoadReadsIt) {
   std::string bytes;
   ASSERT_EQ(platform::dos::ReadWholeFile("QUILLON.CFG", bytes), platform::dos::kOk);
   EXPECT_EQ(bytes, EncodeConfiguration(Config, GuildHouses));
+}
+
+TEST_F(ConfigFileTest, ColoursOfTheScreenGoThroughAttributeTable) {
+  ui::state.AttributeTable[1] = 0x5E;
+  SaveConfiguration();
+  ui::state.AttributeTable = ui::kColourDefaults;
+  ASSERT_TRUE(LoadConfiguration());
+  EXPECT_EQ(ui::state.AttributeTable[1], 0x5E);
+  EXPECT_EQ(Config.ColourColours[1], 0x5E);
+  EXPECT_EQ(Config.MonoColours, ui::kMonochromeDefaults);
+}
+
+TEST_F(ConfigFileTest, StartingWithoutAReadableFileWritesTheDefaults) {
+  Config.UserId = "CHANGED";
+  StartConfiguration();
+  std::string bytes;
+  ASSERT_EQ(platform::dos::ReadWholeFile("QUILLON.CFG", bytes), platform::dos::kOk);
+  EXPECT_EQ(bytes, DefaultFile());
+  EXPECT_FALSE(platform::dos::FileExists("QUILLON.BAK"));
+
+  // A damaged file starts the program with the defaults too, and is kept aside.
+  std::string damaged = ThreeSetFile().substr(0, 900);
+  ASSERT_EQ(platform::dos::WriteWholeFile("QUILLON.CFG", damaged), platform::dos::kOk);
+  Config.UserId = "CHANGED";
+  StartConfiguration();
+  EXPECT_EQ(Config.UserId, "HRQ93861");
+  ASSERT_EQ(platform::dos::ReadWholeFile("QUILLON.BAK", bytes), platform::dos::kOk);
+  EXPECT_EQ(bytes, damaged);
+
+  // A good file is loaded as it is.
+  ASSERT_EQ(platform::dos::WriteWholeFile("QUILLON.CFG", ThreeSetFile()), platform::dos::kOk);
+  StartConfiguration();
+  EXPECT_EQ(Config.UserId, "AAAA0001");
+  EXPECT_EQ(GuildHouses.GuildHouseCount, 2);
 }
 
 }  // namespace
