@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/frame_state.h"
 #include "ui/record_codec.h"
 
 namespace quillon::frame {
 
-inline constexpr int kMaxGuildHouses = 11;
 inline constexpr int kMailEntry = 0;
 inline constexpr int kTerminalEntry = -1;
 

@@ -34,11 +34,6 @@ FieldPosition PositionOf(int fieldNo) {
   return state.FieldPositions[static_cast<size_t>(fieldNo)];
 }
 
-void ShowValue(int fieldNo, const std::string& text, int width) {
-  FieldPosition at = PositionOf(fieldNo);
-  PutText(PadRight(text, width), at.row, at.column, Colour(kFormValueColour));
-}
-
 // The line editor behind EditField (scrolling false: the whole text in maxLength columns) and
 // EditScrollingText (scrolling: width columns onto a text of up to maxLength characters).
 uint8_t LineEditor(std::string& value, int maxLength, int width, bool scrolling, int fieldNo,
@@ -173,6 +168,11 @@ uint8_t EditAsText(int fieldNo, std::string text, int maxLength, const KeySet& e
 
 }  // namespace
 
+void ShowFieldValue(int fieldNo, const std::string& text, int width) {
+  FieldPosition at = PositionOf(fieldNo);
+  PutText(PadRight(text, width), at.row, at.column, Colour(kFormValueColour));
+}
+
 uint8_t EditField(std::string& text, int maxLength, int fieldNo, const KeySet& exitKeys,
                   const KeySet& exitScanCodes) {
   return LineEditor(text, maxLength, maxLength, false, fieldNo, exitKeys, exitScanCodes);
@@ -199,7 +199,7 @@ uint8_t EditPath(int fieldNo, std::string& path, int width, const KeySet& exitKe
                  const KeySet& exitScanCodes, int maxLength) {
   uint8_t key = EditScrollingText(path, width, fieldNo, exitKeys, exitScanCodes, maxLength);
   path = NormalisePath(path).substr(0, static_cast<size_t>(std::clamp(maxLength, 0, 255)));
-  ShowValue(fieldNo, path, width);
+  ShowFieldValue(fieldNo, path, width);
   return key;
 }
 
@@ -268,7 +268,7 @@ uint8_t EditChar(int fieldNo, char& character, const KeySet& exitKeys,
     }
     if (exitKeys.Contains(key) || ExitingProgram(key)) return key;
     character = static_cast<char>(key);
-    ShowValue(fieldNo, CharDisplay(character), 9);
+    ShowFieldValue(fieldNo, CharDisplay(character), 9);
   }
 }
 

@@ -34,6 +34,9 @@ inline constexpr uint8_t kCtrlX = 24;
 extern const KeySet kFormExitKeys;
 extern const KeySet kFormExitScanCodes;
 
+// Shows a value at the field's place, padded to width, in the value colour.
+void ShowFieldValue(int fieldNo, const std::string& text, int width);
+
 // Text of at most maxLength characters, shown in full.
 uint8_t EditField(std::string& text, int maxLength, int fieldNo, const KeySet& exitKeys,
                   const KeySet& exitScanCodes);
