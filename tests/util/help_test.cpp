@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "frame/main_menu.h"
+#include "frame/startup.h"
 #include "help_compiler.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
@@ -85,25 +87,32 @@ class HelpTest : public ui::UiTest {
   std::string root_;
 };
 
-TEST_F(HelpTest, F1OpensThePageOfTheTopicFromTheFileBesideTheProgram) {
+TEST_F(HelpTest, F1OnTheMainMenuOpensItsPageFromTheFileBesideTheProgram) {
   std::filesystem::copy_file(std::string(QUILLON_BINARY_DIR) + "/QUILLON.HLP",
                              root_ + "/program/QUILLON.HLP");
-  std::vector<platform::Cell> before = Snapshot();
-  F1("Main menu", 0, 12, 3);
+  frame::InitialiseProgram();
+  std::vector<platform::Cell> menu;
+  fake.Then([&] { menu = Snapshot(); });
+  fake.PressScan(scan::kF1);
   fake.Then([&] {
-    EXPECT_EQ(Cell(13, 4).ch, kTopLeft);  // right and below the cursor
-    EXPECT_EQ(Text(5, 15, 35), "Every visit to Quillon starts here.");
-    EXPECT_EQ(Attr(15, 5), ui::Colour(ui::kTextColour));
+    // Placed from the cursor in "Command [ ]" (12, 24), moved up to end on row 24.
+    EXPECT_EQ(Cell(13, 5).ch, kTopLeft);
+    EXPECT_EQ(Text(6, 15, 35), "Every visit to Quillon starts here.");
+    EXPECT_EQ(Attr(15, 6), ui::Colour(ui::kTextColour));
+    EXPECT_EQ(Text(23, 15, 10), " Hot keys ");
+    EXPECT_EQ(Attr(15, 23), ui::Colour(ui::kSelectedColour));
     EXPECT_FALSE(fake.Video().CursorVisible());
   });
+  fake.PressKey(13);
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("These keys work on every screen")); });
+  fake.PressKey(27);
   fake.PressKey(27);
   fake.Then([&] {
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Snapshot(), menu);
     EXPECT_TRUE(fake.Video().CursorVisible());
-    EXPECT_EQ(ui::ScreenCursorColumn(), 12);
-    EXPECT_EQ(ui::ScreenCursorRow(), 3);
   });
-  ExpectKeyAfterHelp();
+  fake.PressKey(17);  // Ctrl-Q
+  EXPECT_FALSE(frame::MainMenu());
 }
 
 TEST_F(HelpTest, CrossReferencesAreSelectedWithTheArrowsAndFollowedWithEnter) {
