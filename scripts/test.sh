@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds Quillon with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test:
+# unit, scenario, interop (lrzsz, pseudo-terminals, sockets) and end-to-end (tmux).
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/deps.sh"
+build="$top/build-test"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" "$@"
