@@ -1,7 +1,7 @@
 #!/bin/bash
 # quil in a real terminal, started in an empty directory: F1 on the main menu opens its help
-# page from the QUILLON.HLP built beside the program, Enter follows the selected cross-reference,
-# Esc closes the pages one by one, and Alt-F9 ends the program.
+# page from the QUILLON.HLP built beside the program, Enter follows the selected cross-reference
+# (Up selects the last one), Esc closes the pages one by one, and Alt-F9 ends the program.
 set -u
 build_dir=$(cd "${1:?usage: help.sh BUILD_DIR}" && pwd)
 quil="$build_dir/quil"
@@ -43,6 +43,7 @@ tmux_ -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$work" \
 wait_for "Command [ ]"
 tmux_ send-keys -t e2e F1
 wait_for "Every visit to Quillon starts here."
+tmux_ send-keys -t e2e Up
 tmux_ send-keys -t e2e Enter
 wait_for "These keys work on every screen of Quillon:"
 tmux_ send-keys -t e2e Escape

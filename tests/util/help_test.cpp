@@ -96,13 +96,16 @@ TEST_F(HelpTest, F1OnTheMainMenuOpensItsPageFromTheFileBesideTheProgram) {
   fake.PressScan(scan::kF1);
   fake.Then([&] {
     // Placed from the cursor in "Command [ ]" (12, 24), moved up to end on row 24.
-    EXPECT_EQ(Cell(13, 5).ch, kTopLeft);
-    EXPECT_EQ(Text(6, 15, 35), "Every visit to Quillon starts here.");
-    EXPECT_EQ(Attr(15, 6), ui::Colour(ui::kTextColour));
+    EXPECT_EQ(Cell(13, 4).ch, kTopLeft);
+    EXPECT_EQ(Text(5, 15, 35), "Every visit to Quillon starts here.");
+    EXPECT_EQ(Attr(15, 5), ui::Colour(ui::kTextColour));
+    EXPECT_EQ(Text(16, 26, 18), " GuildHouse setup ");
+    EXPECT_EQ(Attr(26, 16), ui::Colour(ui::kSelectedColour));
     EXPECT_EQ(Text(23, 15, 10), " Hot keys ");
-    EXPECT_EQ(Attr(15, 23), ui::Colour(ui::kSelectedColour));
+    EXPECT_EQ(Attr(15, 23), ui::Colour(ui::kListColour));
     EXPECT_FALSE(fake.Video().CursorVisible());
   });
+  fake.PressScan(scan::kUp);
   fake.PressKey(13);
   fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("These keys work on every screen")); });
   fake.PressKey(27);
@@ -229,7 +232,7 @@ TEST_F(HelpTest, AMissingOrDamagedFileShowsNothing) {
   }
 }
 
-// Every help topic a screen sets, as a string literal anywhere in the sources, has its page.
+// Every help topic the screens set as a string literal, menus and forms alike, has its page.
 TEST(HelpPagesTest, EveryHelpTopicOfTheCodeHasAPage) {
   std::string bytes;
   std::string error;
@@ -238,7 +241,8 @@ TEST(HelpPagesTest, EveryHelpTopicOfTheCodeHasAPage) {
       << error;
   HelpFile file;
   file.Assign(bytes);
-  const std::regex assignment(R"(HelpTopic\s*=\s*"([^"]*)\")");
+  // Menus assign the topic; forms pass it to the form loop.
+  const std::regex assignment(R"((?:HelpTopic\s*=|RunFormLoop\()\s*"([^"]*)\")");
   std::set<std::string> topics;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(std::string(QUILLON_SOURCE_DIR) + "/src")) {
