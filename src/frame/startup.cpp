@@ -11,6 +11,7 @@
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "util/help.h"
 
 namespace quillon::frame {
 
@@ -69,10 +70,12 @@ int SwitchNumber(const std::string& commandTail, const std::string& name, int lo
 void InitialiseProgram() {
   ui::InitialiseScreen();
   ui::Initialise();  // clears ExitRequested, makes the "/V" test
-  // The other subsystems initialise here, in this order: interrupt hook table, resident-program
-  // manager, clock and program execution; help (installs the F1 hook); text editor; file reader
-  // (installs the Alt-F8 hook); serial port; XMODEM; session engine; GuildHouse on-line
-  // operations; reader and mail; bulletin board; scripts; account services.
+  // The interrupt hook table, resident-program manager, clock and program execution initialise
+  // here.
+  util::InitialiseHelp();  // installs the F1 hook
+  // The other subsystems initialise here, in this order: text editor; file reader (installs the
+  // Alt-F8 hook); serial port; XMODEM; session engine; GuildHouse on-line operations; reader and
+  // mail; bulletin board; scripts; account services.
   StartUp();
 }
 

@@ -108,6 +108,10 @@ class Platform {
   const std::string& CommandTail() const { return command_tail_; }
   void SetCommandTail(std::string tail) { command_tail_ = std::move(tail); }
   virtual std::string GetEnv(const std::string& name) = 0;
+  // The host directory holding the running program (where the files it ships with are
+  // installed); the host reads it from the system, tests set it.
+  virtual std::string ProgramDirectory() { return program_directory_; }
+  void SetProgramDirectory(std::string directory) { program_directory_ = std::move(directory); }
 
   // Suspends the screen (the host hands the terminal back to the shell) and resumes it.
   virtual void SuspendScreen() {}
@@ -135,6 +139,7 @@ class Platform {
   bool ticks_started_ = false;
   double last_tick_time_ = 0;  // time of the last tick delivered
   std::string command_tail_;
+  std::string program_directory_;
 };
 
 // The platform in use. Set once by the program's entry point or by a test fixture.

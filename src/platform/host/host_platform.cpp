@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -198,6 +199,15 @@ void HostPlatform::Beep(int, int) {
 std::string HostPlatform::GetEnv(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string HostPlatform::ProgramDirectory() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return Platform::ProgramDirectory();
+  std::string program(path, static_cast<size_t>(length));
+  size_t slash = program.rfind('/');
+  return slash == std::string::npos ? std::string(".") : program.substr(0, slash);
 }
 
 void HostPlatform::SuspendScreen() {

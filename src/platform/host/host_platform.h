@@ -33,6 +33,7 @@ class HostPlatform : public Platform {
   void Flush() override;
   void Beep(int hz, int ms) override;
   std::string GetEnv(const std::string& name) override;
+  std::string ProgramDirectory() override;
   void SuspendScreen() override;
   void ResumeScreen() override;
 
