@@ -20,8 +20,12 @@ using KeyWord = uint16_t;
 constexpr KeyWord MakeKeyWord(uint8_t scan, uint8_t ch) {
   return static_cast<KeyWord>((scan << 8) | ch);
 }
-constexpr uint8_t KeyChar(KeyWord key) { return static_cast<uint8_t>(key & 0xFF); }
-constexpr uint8_t KeyScan(KeyWord key) { return static_cast<uint8_t>(key >> 8); }
+constexpr uint8_t KeyChar(KeyWord key) {
+  return static_cast<uint8_t>(key & 0xFF);
+}
+constexpr uint8_t KeyScan(KeyWord key) {
+  return static_cast<uint8_t>(key >> 8);
+}
 
 // DOS date and time of day.
 struct DosDateTime {
@@ -87,6 +91,11 @@ class Platform {
   // --- Waiting: the one blocking call. Returns when a key is waiting, a source did some work,
   // a wanted tick fell due, or the deadline (on Now()'s clock) passed. Flushes the screen first.
   virtual void Wait(double deadline) = 0;
+  // The same wait for code that a key typed ahead must not cut short (a pause between the
+  // bytes sent to the modem, the wait for a quiet line): a waiting key does not end it and
+  // stays queued. Returns when a source did some work, a wanted tick fell due, or the deadline
+  // passed.
+  virtual void WaitWithoutKeys(double deadline) = 0;
 
   // Presents the video buffer now (the host draws the changed cells; the fake does nothing).
   virtual void Flush() {}

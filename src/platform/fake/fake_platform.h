@@ -42,6 +42,7 @@ class FakePlatform : public Platform {
   double Now() override { return now_; }
   DosDateTime LocalTime() override;
   void Wait(double deadline) override;
+  void WaitWithoutKeys(double deadline) override;
   void Beep(int hz, int ms) override;
   std::string GetEnv(const std::string& name) override;
 
@@ -58,8 +59,8 @@ class FakePlatform : public Platform {
 
  private:
   struct Step {
-    double due;        // absolute virtual time
-    KeyWord key;       // when action is empty
+    double due;   // absolute virtual time
+    KeyWord key;  // when action is empty
     std::function<void()> action;
   };
   double NextStepTime() const;  // when the head of the script is due (kForever when empty)

@@ -44,14 +44,20 @@ HostPlatform::HostPlatform(int argc, char** argv) {
   }
   SetCommandTail(tail);
   std::string video = GetEnv("QUILLON_VIDEO");
-  if (video == "mono") adapter_ = Adapter::Mono;
-  else if (video == "cga") adapter_ = Adapter::Cga;
-  else if (video == "ega") adapter_ = Adapter::Ega;
-  else adapter_ = Adapter::Vga;
+  if (video == "mono")
+    adapter_ = Adapter::Mono;
+  else if (video == "cga")
+    adapter_ = Adapter::Cga;
+  else if (video == "ega")
+    adapter_ = Adapter::Ega;
+  else
+    adapter_ = Adapter::Vga;
   sound_ = GetEnv("QUILLON_SOUND") != "off";
 }
 
-HostPlatform::~HostPlatform() { StopScreen(); }
+HostPlatform::~HostPlatform() {
+  StopScreen();
+}
 
 void HostPlatform::StartScreen() {
   if (renderer_) return;
@@ -68,7 +74,9 @@ void HostPlatform::StartScreen() {
   last_flush_ = Now();
 }
 
-void HostPlatform::StopScreen() { renderer_.reset(); }
+void HostPlatform::StopScreen() {
+  renderer_.reset();
+}
 
 double HostPlatform::Now() {
   timespec ts{};
@@ -158,6 +166,10 @@ void HostPlatform::ConsumeKey() {
 void HostPlatform::Wait(double deadline) {
   Flush();
   if (!keys_.empty()) return;
+  WaitWithoutKeys(deadline);
+}
+
+void HostPlatform::WaitWithoutKeys(double deadline) {
   double wake = std::min({deadline, esc_deadline_, NextTickWake()});
   for (EventSource* source : sources_) wake = std::min(wake, source->NextEventTime());
   PollOnce(wake == kForever ? kForever : wake - Now());
