@@ -20,12 +20,8 @@ using KeyWord = uint16_t;
 constexpr KeyWord MakeKeyWord(uint8_t scan, uint8_t ch) {
   return static_cast<KeyWord>((scan << 8) | ch);
 }
-constexpr uint8_t KeyChar(KeyWord key) {
-  return static_cast<uint8_t>(key & 0xFF);
-}
-constexpr uint8_t KeyScan(KeyWord key) {
-  return static_cast<uint8_t>(key >> 8);
-}
+constexpr uint8_t KeyChar(KeyWord key) { return static_cast<uint8_t>(key & 0xFF); }
+constexpr uint8_t KeyScan(KeyWord key) { return static_cast<uint8_t>(key >> 8); }
 
 // DOS date and time of day.
 struct DosDateTime {

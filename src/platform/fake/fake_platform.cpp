@@ -9,9 +9,7 @@ namespace quillon::platform {
 namespace {
 
 // Day arithmetic for the virtual calendar: days since 1 January 1980, and back.
-bool Leap(int y) {
-  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
+bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 int DaysIn(int y, int m) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && Leap(y) ? 29 : kDays[m - 1];
@@ -30,8 +28,8 @@ DosDateTime FakePlatform::DefaultStart() {
 }
 
 FakePlatform::FakePlatform(DosDateTime start) : start_(start) {
-  start_seconds_ =
-      start.hour * 3600.0 + start.minute * 60.0 + start.second + start.hundredths / 100.0;
+  start_seconds_ = start.hour * 3600.0 + start.minute * 60.0 + start.second +
+                   start.hundredths / 100.0;
 }
 
 double FakePlatform::ScheduleTime(double afterSeconds) {
@@ -157,9 +155,7 @@ void FakePlatform::Advance(double seconds) {
   }
 }
 
-void FakePlatform::Beep(int, int) {
-  ++beeps_;
-}
+void FakePlatform::Beep(int, int) { ++beeps_; }
 
 std::string FakePlatform::GetEnv(const std::string& name) {
   auto it = env_.find(name);

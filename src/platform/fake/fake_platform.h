@@ -59,8 +59,8 @@ class FakePlatform : public Platform {
 
  private:
   struct Step {
-    double due;   // absolute virtual time
-    KeyWord key;  // when action is empty
+    double due;        // absolute virtual time
+    KeyWord key;       // when action is empty
     std::function<void()> action;
   };
   double NextStepTime() const;  // when the head of the script is due (kForever when empty)

@@ -44,20 +44,14 @@ HostPlatform::HostPlatform(int argc, char** argv) {
   }
   SetCommandTail(tail);
   std::string video = GetEnv("QUILLON_VIDEO");
-  if (video == "mono")
-    adapter_ = Adapter::Mono;
-  else if (video == "cga")
-    adapter_ = Adapter::Cga;
-  else if (video == "ega")
-    adapter_ = Adapter::Ega;
-  else
-    adapter_ = Adapter::Vga;
+  if (video == "mono") adapter_ = Adapter::Mono;
+  else if (video == "cga") adapter_ = Adapter::Cga;
+  else if (video == "ega") adapter_ = Adapter::Ega;
+  else adapter_ = Adapter::Vga;
   sound_ = GetEnv("QUILLON_SOUND") != "off";
 }
 
-HostPlatform::~HostPlatform() {
-  StopScreen();
-}
+HostPlatform::~HostPlatform() { StopScreen(); }
 
 void HostPlatform::StartScreen() {
   if (renderer_) return;
@@ -74,9 +68,7 @@ void HostPlatform::StartScreen() {
   last_flush_ = Now();
 }
 
-void HostPlatform::StopScreen() {
-  renderer_.reset();
-}
+void HostPlatform::StopScreen() { renderer_.reset(); }
 
 double HostPlatform::Now() {
   timespec ts{};
