@@ -98,8 +98,9 @@ uint8_t PortIn(uint16_t port) {
   if (port == kPicMask) return TheBus().pic_mask;
   for (int i = 0; i < 4; ++i) {
     if (port >= kBases[i] && port < kBases[i] + 8) {
-      Uart* u = UartAt(i);
-      return u ? u->Read(port - kBases[i]) : 0xFF;
+      if (Uart* u = UartAt(i)) return u->Read(port - kBases[i]);
+      // Nothing answers: the bus floats high, but a port without a UART has no carrier.
+      return port - kBases[i] == uart::kModemStatus ? 0x00 : 0xFF;
     }
   }
   return 0xFF;

@@ -5,7 +5,8 @@
 //
 // Each UART is wired when the program first touches it, to the backend named by QUILLON_COM1
 // .. QUILLON_COM4: "modem" (the built-in modem, the default for COM1), "tcp:HOST:PORT", a
-// device path, or "none" (no UART answers: reads give 0xFF). Interrupts run on the main
+// device path, or "none" (no UART answers: reads give 0xFF, except that the modem status shows
+// no carrier). Interrupts run on the main
 // thread at the platform's poll points.
 #pragma once
 
