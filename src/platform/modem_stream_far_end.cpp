@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -19,6 +20,10 @@ extern char** environ;
 
 namespace quillon::platform {
 namespace {
+
+// How much of the far end's output is read ahead of the modem; the rest waits in the host's
+// buffers, so a fast peer is held back as a modem line would hold it.
+constexpr size_t kReadAhead = 4096;
 
 // Children of ended calls that had not yet exited; reaped whenever a call ends. Never
 // destroyed, so a call ended while the program exits still finds it.
@@ -77,11 +82,11 @@ class StreamFarEnd : public FarEnd {
   }
 
   int PollFd() const override { return stream_.Fd(); }
-  short PollEvents() const override { return stream_.PollEvents(); }
+  short PollEvents() const override { return stream_.PollEvents(received_.size() < kReadAhead); }
   void Service(double now) override {
     bool connecting = stream_.State() == FdStream::Status::Connecting;
     std::string arrived;
-    stream_.Pump(arrived);
+    stream_.Pump(arrived, kReadAhead - std::min(kReadAhead, received_.size()));
     if (connecting && stream_.IsOpen()) Opened();
     if (telnet_) {
       std::string data, replies;

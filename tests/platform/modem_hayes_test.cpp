@@ -121,6 +121,17 @@ TEST_F(ModemTest, CarriesDataBothWaysPacedAtTheLineSpeed) {
   EXPECT_NEAR(far->times[1] - far->times[0], 10.0 / 2400, 1e-6);
 }
 
+TEST_F(ModemTest, TakesFromTheFarEndOnlyAsFastAsTheLineCarries) {
+  Terminal terminal;
+  Connect(terminal);
+  far->Say(std::string(10000, 'x'), fixture.platform.Now());
+  terminal.WaitSeconds(1);
+  // 240 bytes a second reach the program; the modem holds a small buffer, no more, so that an
+  // XOFF from the program stops the far end quickly.
+  EXPECT_NEAR(terminal.received.size(), 240u, 2u);
+  EXPECT_GE(far->outgoing.size(), 10000u - 240u - 256u);
+}
+
 TEST_F(ModemTest, EscapeNeedsTheGuardTimeOnBothSides) {
   Terminal terminal;
   Connect(terminal);
