@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -209,6 +210,27 @@ TEST_F(PeersTest, ExecRunsTheCommandAsTheLine) {
   EXPECT_TRUE(terminal.WaitFor("echo \xff me\r"));
   terminal.SetDtr(false);
   EXPECT_FALSE(terminal.Carrier());
+}
+
+TEST_F(PeersTest, DemoNumberRunsTheServiceBesideTheProgram) {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  std::string exe(self, static_cast<size_t>(n));
+  std::string service = exe.substr(0, exe.rfind('/') + 1) + "orviad";
+  if (access(service.c_str(), F_OK) == 0) GTEST_SKIP() << "a real " << service << " is there";
+  Terminal terminal;
+  terminal.Type("ATDT5551212\r");
+  ASSERT_TRUE(terminal.WaitFor("\r\nNO CARRIER\r\n"));
+  terminal.received.clear();
+
+  // A stand-in that greets with its arguments and then echoes.
+  std::ofstream(service) << "#!/bin/sh\nprintf 'demo %s\\r\\n' \"$1\"\nexec cat\n";
+  chmod(service.c_str(), 0755);
+  terminal.Type("ATDT5551212\r");
+  bool greeted = terminal.WaitFor("CONNECT 2400\r\ndemo --stdio\r\n");
+  unlink(service.c_str());
+  EXPECT_TRUE(greeted) << terminal.received;
 }
 
 }  // namespace
