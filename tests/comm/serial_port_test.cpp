@@ -203,7 +203,8 @@ TEST_F(SerialPortTest, FullRingKeepsTheNewestByteInTheLastSlot) {
 }
 
 TEST_F(SerialPortTest, RxLineBack) {
-  for (char c : std::string("\r\nfirst\r\nsecond \x01\r\nprompt?")) RxInject(static_cast<uint8_t>(c));
+  for (char c : std::string("\r\nfirst\r\nsecond \x01\r\nprompt?"))
+    RxInject(static_cast<uint8_t>(c));
   EXPECT_EQ(RxLineBack(1), "second ");
   EXPECT_EQ(RxLineBack(2), "first");
   EXPECT_EQ(RxLineBack(3), "");  // too few line feeds in the ring: one pass, then give up
@@ -255,6 +256,36 @@ TEST_F(SerialPortTest, ALineThatCannotBeOpenedIsShownOnce) {
   SendChar('A');
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "COM1: cannot open /nonexistent/ttyS0: No such file or directory");
+  EXPECT_FALSE(CarrierDetect());
+}
+
+TEST(SerialPortLine, EveryByteCrossesATcpCableBothWays) {
+  SerialFixture<platform::testing::LivePlatform> live;
+  platform::testing::Listener listener;
+  live.platform.env["QUILLON_COM1"] = "tcp:127.0.0.1:" + listener.Port();
+  serial.Settings = SerialSettings{};
+  InitialiseSerialPort();
+  serial.LocalEcho = false;
+  SerialOpen();
+  std::string all_bytes;
+  for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
+  SendChar(0);  // raises DTR: the cable connects
+  ASSERT_TRUE(listener.Accept());
+  for (int b = 1; b < 256; ++b) SendChar(static_cast<uint8_t>(b));
+  EXPECT_EQ(platform::testing::ReadFrom(listener.Peer(), 256), all_bytes);
+  platform::testing::WriteTo(listener.Peer(), all_bytes);
+  std::string received;
+  for (int i = 0; i < 500 && received.size() < 256; ++i) {
+    WaitLineQuiet();
+    while (RxAvailable()) {
+      uint8_t byte = 0;
+      RxGetChar(byte);
+      received += static_cast<char>(byte);
+    }
+  }
+  EXPECT_EQ(received, all_bytes);
+  EXPECT_TRUE(CarrierDetect());
+  HangUp();
   EXPECT_FALSE(CarrierDetect());
 }
 
