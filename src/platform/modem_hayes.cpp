@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/modem_dial.h"
 
@@ -202,8 +203,8 @@ bool HayesModem::Execute(const std::string& line, double now, Result& result) {
         int setting = i < line.size() ? std::toupper(static_cast<unsigned char>(line[i++])) : 0;
         number(0);
         if (setting == 'F') Reset();
-        ok = std::string("FCDKQSW").find(static_cast<char>(setting)) != std::string::npos &&
-             setting != 0;
+        ok = setting != 0 &&
+             std::string_view("FCDKQSW").find(static_cast<char>(setting)) != std::string_view::npos;
         break;
       }
       case 'S': {
