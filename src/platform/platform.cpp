@@ -31,6 +31,11 @@ KeyWord Platform::ReadKeyWord() {
   return key;
 }
 
+void Platform::Sleep(double deadline) {
+  Flush();
+  while (Now() < deadline) WaitWithoutKeys(deadline);
+}
+
 uint32_t Platform::BiosTicks() {
   DosDateTime t = LocalTime();
   double seconds = t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths / 100.0;

@@ -91,9 +91,14 @@ class Platform {
   // --- Waiting: the one blocking call. Returns when a key is waiting, a source did some work,
   // a wanted tick fell due, or the deadline (on Now()'s clock) passed. Flushes the screen first.
   virtual void Wait(double deadline) = 0;
+  // The same wait for code that a key typed ahead must not cut short (a pause between the
+  // bytes sent to the modem, the wait for a quiet line): a waiting key does not end it and
+  // stays queued. Returns when a source did some work, a wanted tick fell due, or the deadline
+  // passed.
+  virtual void WaitWithoutKeys(double deadline) = 0;
   // A pause: returns only when the deadline has passed, even while a key is waiting (keys that
-  // arrive stay queued; sources and ticks are serviced as in Wait). Flushes the screen first.
-  virtual void Sleep(double deadline) = 0;
+  // arrive stay queued; sources and ticks are serviced meanwhile). Flushes the screen first.
+  void Sleep(double deadline);
 
   // Presents the video buffer now (the host draws the changed cells; the fake does nothing).
   virtual void Flush() {}

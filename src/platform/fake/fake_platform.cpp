@@ -138,10 +138,13 @@ void FakePlatform::Wait(double deadline) {
   RunDueActions();
 }
 
-void FakePlatform::Sleep(double deadline) {
+void FakePlatform::WaitWithoutKeys(double deadline) {
   ++waits_;
-  if (deadline > now_) Advance(deadline - now_);
-  RunDueActions();
+  double next = std::min(deadline, NextTickWake());
+  for (EventSource* source : sources_) next = std::min(next, source->NextEventTime());
+  if (next == kForever) throw ScriptExhausted("the program waits for a line that stays silent");
+  if (next > now_) now_ = next;
+  DeliverEvents(now_);
 }
 
 void FakePlatform::Advance(double seconds) {
