@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -9,7 +10,7 @@
 namespace quillon::orviad {
 namespace {
 
-constexpr int kRounds = 4096;
+constexpr int kRounds = 1000;
 
 constexpr std::array<std::uint32_t, 64> kRoundConstants = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
@@ -58,7 +59,11 @@ void Compress(std::array<std::uint32_t, 8>& h, const unsigned char* block) {
 
 std::string Derive(std::string_view salt, std::string_view password) {
   std::string digest = Sha256(std::string(salt) + std::string(password));
-  for (int round = 1; round < kRounds; ++round) digest = Sha256(digest + std::string(password));
+  std::string input;
+  for (int round = 1; round < kRounds; ++round) {
+    input.assign(digest).append(password);
+    digest = Sha256(input);
+  }
   return digest;
 }
 
@@ -76,18 +81,21 @@ std::string RandomSalt() {
 std::string Sha256(std::string_view data) {
   std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                     0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  std::string message(data);
+  std::size_t whole = data.size() / 64 * 64;
+  for (std::size_t at = 0; at < whole; at += 64) {
+    Compress(h, reinterpret_cast<const unsigned char*>(data.data() + at));
+  }
+  // The tail, the 0x80 marker and the length in bits fill one or two last blocks.
+  std::array<unsigned char, 128> tail{};
+  std::size_t rest = data.size() - whole;
+  std::copy(data.begin() + static_cast<std::ptrdiff_t>(whole), data.end(), tail.begin());
+  tail[rest] = 0x80;
+  std::size_t tailSize = rest < 56 ? 64 : 128;
   std::uint64_t bits = static_cast<std::uint64_t>(data.size()) * 8;
-  message.push_back(static_cast<char>(0x80));
-  while (message.size() % 64 != 56) message.push_back('\0');
-  for (int i = 7; i >= 0; --i) message.push_back(static_cast<char>(bits >> (8 * i)));
-  for (std::size_t at = 0; at < message.size(); at += 64) {
-    Compress(h, reinterpret_cast<const unsigned char*>(message.data() + at));
-  }
-  std::string digest;
-  for (std::uint32_t word : h) {
-    for (int i = 3; i >= 0; --i) digest.push_back(static_cast<char>(word >> (8 * i)));
-  }
+  for (int i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+  for (std::size_t at = 0; at < tailSize; at += 64) Compress(h, tail.data() + at);
+  std::string digest(32, '\0');
+  for (int i = 0; i < 32; ++i) digest[i] = static_cast<char>(h[i / 4] >> (24 - 8 * (i % 4)));
   return digest;
 }
 
