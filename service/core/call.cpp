@@ -309,7 +309,8 @@ void Call::PageCommand(const std::string& raw) {
   Reply reply = Reply::kDone;
   if (line.empty()) {
     // An empty line shows the prompt again.
-  } else if (!rejectedOnce_ && !options_.rejectOnce.empty() && word == Upper(options_.rejectOnce)) {
+  } else if (!rejectedOnce_ && !options_.rejectOnce.empty() &&
+             Upper(line).starts_with(Upper(options_.rejectOnce))) {
     rejectedOnce_ = true;
     reply = options_.rejectAsChoice ? Reply::kBadChoice : Reply::kUnknown;
   } else if (word == "BYE" || word == "/BYE" || word == "OFF") {

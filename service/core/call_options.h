@@ -28,8 +28,9 @@ struct CallOptions {
   // after the line was received.
   double answerDelay = 0;
 
-  // Reject the first command whose first word is this (case does not matter) with a line
-  // beginning "Unrec", or with one beginning "Choice no" when rejectAsChoice is set.
+  // Reject the first command at a page that begins with this text (case does not matter,
+  // "M" catches the first page change) with a line beginning "Unrec", or with one beginning
+  // "Choice no" when rejectAsChoice is set.
   std::string rejectOnce;
   bool rejectAsChoice = false;
 
