@@ -40,7 +40,7 @@ TEST_F(Dialogue, WrongPasswordAsksAgainAndTheRightOneGoesStraightToThePage) {
 }
 
 TEST_F(Dialogue, ALogOnLineSentInPiecesIsTakenWhole) {
-  // The system types the user number and password, waits for their echo, then the page.
+  // The system types the user number and password, then the page; nothing is echoed.
   CallDriver line(service_);
   line.Run(1);
   for (int i = 0; i < 3; ++i) {
@@ -50,7 +50,7 @@ TEST_F(Dialogue, ALogOnLineSentInPiecesIsTakenWhole) {
   ASSERT_TRUE(line.WaitFor("U#"));
   line.Send("HRQ93861,MOSSFERN");
   line.Run(0.05);
-  EXPECT_NE(line.output().find("HRQ93861,********"), std::string::npos);
+  EXPECT_EQ(line.output().find("HRQ93861"), std::string::npos);
   EXPECT_EQ(line.output().find("Orvia"), std::string::npos);
   line.Send(",615\r");
   EXPECT_TRUE(line.WaitForPrompt("P 615?")) << line.output();
@@ -162,7 +162,7 @@ TEST_F(Dialogue, XoffHoldsTheOutputUntilXon) {
   EXPECT_EQ(line.call().NextOutputTime(), kNever);
   line.Send("\x11");
   EXPECT_TRUE(line.WaitForPrompt("P 615?"));
-  EXPECT_EQ(line.output().rfind("M615\r\n", 0), 0u);
+  EXPECT_EQ(line.output().rfind("\r\n", 0), 0u);
 }
 
 }  // namespace
