@@ -1,0 +1,7 @@
+#include "frame/config_record.h"
+
+namespace quillon::frame {
+
+ConfigRecord Config;
+
+}  // namespace quillon::frame
