@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/country.h"
 #include "platform/video_buffer.h"
 
 namespace quillon::platform {
@@ -106,6 +107,10 @@ class Platform {
   void SetCommandTail(std::string tail) { command_tail_ = std::move(tail); }
   virtual std::string GetEnv(const std::string& name) = 0;
 
+  // --- DOS country information (the host's locale; tests set their own).
+  const CountryInfo& Country() const { return country_; }
+  void SetCountry(CountryInfo country) { country_ = std::move(country); }
+
   // Suspends the screen (the host hands the terminal back to the shell) and resumes it.
   virtual void SuspendScreen() {}
   virtual void ResumeScreen() {}
@@ -132,6 +137,7 @@ class Platform {
   bool ticks_started_ = false;
   double last_tick_time_ = 0;  // time of the last tick delivered
   std::string command_tail_;
+  CountryInfo country_;
 };
 
 // The platform in use. Set once by the program's entry point or by a test fixture.

@@ -43,6 +43,7 @@ HostPlatform::HostPlatform(int argc, char** argv) {
     tail += argv[i];
   }
   SetCommandTail(tail);
+  SetCountry(HostCountryInfo());
   std::string video = GetEnv("QUILLON_VIDEO");
   if (video == "mono")
     adapter_ = Adapter::Mono;
