@@ -92,6 +92,9 @@ class Platform {
   // --- Waiting: the one blocking call. Returns when a key is waiting, a source did some work,
   // a wanted tick fell due, or the deadline (on Now()'s clock) passed. Flushes the screen first.
   virtual void Wait(double deadline) = 0;
+  // A pause: returns only when the deadline has passed, even while a key is waiting (keys that
+  // arrive stay queued; sources and ticks are serviced as in Wait). Flushes the screen first.
+  virtual void Sleep(double deadline) = 0;
 
   // Presents the video buffer now (the host draws the changed cells; the fake does nothing).
   virtual void Flush() {}

@@ -138,6 +138,12 @@ void FakePlatform::Wait(double deadline) {
   RunDueActions();
 }
 
+void FakePlatform::Sleep(double deadline) {
+  ++waits_;
+  if (deadline > now_) Advance(deadline - now_);
+  RunDueActions();
+}
+
 void FakePlatform::Advance(double seconds) {
   double end = now_ + seconds;
   while (now_ < end) {

@@ -42,6 +42,7 @@ class FakePlatform : public Platform {
   double Now() override { return now_; }
   DosDateTime LocalTime() override;
   void Wait(double deadline) override;
+  void Sleep(double deadline) override;
   void Beep(int hz, int ms) override;
   std::string GetEnv(const std::string& name) override;
 

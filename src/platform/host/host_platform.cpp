@@ -172,6 +172,17 @@ void HostPlatform::Wait(double deadline) {
   PollOnce(wake == kForever ? kForever : wake - Now());
 }
 
+void HostPlatform::Sleep(double deadline) {
+  Flush();
+  // Unlike Wait, keys already queued do not end the pause: poll(2) wakes only for new input,
+  // which is read into the queue, so the loop never spins.
+  for (double now = Now(); now < deadline; now = Now()) {
+    double wake = std::min({deadline, esc_deadline_, NextTickWake()});
+    for (EventSource* source : sources_) wake = std::min(wake, source->NextEventTime());
+    PollOnce(wake - now);
+  }
+}
+
 void HostPlatform::Flush() {
   if (renderer_) renderer_->Present(video_, video_.Mode() == 7);
   last_flush_ = Now();

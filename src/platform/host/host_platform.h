@@ -29,6 +29,7 @@ class HostPlatform : public Platform {
   double Now() override;
   DosDateTime LocalTime() override;
   void Wait(double deadline) override;
+  void Sleep(double deadline) override;
   void Flush() override;
   void Beep(int hz, int ms) override;
   std::string GetEnv(const std::string& name) override;
