@@ -25,6 +25,10 @@ struct SessionState {
   bool QuoteFix = false;
   bool MaskEcho = false;
   int MaskIndex = 1;
+  // The part of CurrentLine that came in while MaskEcho was set: the capture files get the
+  // mask text there, so that the password never reaches a file. -1 when none.
+  int MaskedFrom = -1;
+  int MaskedTo = -1;
   bool RtcMode = false;
   bool StayOnline = false;
   bool KeyboardLocked = false;
