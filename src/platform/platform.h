@@ -95,6 +95,11 @@ class Platform {
   // A pause: returns only when the deadline has passed, even while a key is waiting (keys that
   // arrive stay queued; sources and ticks are serviced as in Wait). Flushes the screen first.
   virtual void Sleep(double deadline) = 0;
+  // The same wait for code that a key typed ahead must not cut short (a pause between the
+  // bytes sent to the modem, the wait for a quiet line): a waiting key does not end it and
+  // stays queued. Returns when a source did some work, a wanted tick fell due, or the deadline
+  // passed.
+  virtual void WaitWithoutKeys(double deadline) = 0;
 
   // Presents the video buffer now (the host draws the changed cells; the fake does nothing).
   virtual void Flush() {}

@@ -167,6 +167,10 @@ void HostPlatform::ConsumeKey() {
 void HostPlatform::Wait(double deadline) {
   Flush();
   if (!keys_.empty()) return;
+  WaitWithoutKeys(deadline);
+}
+
+void HostPlatform::WaitWithoutKeys(double deadline) {
   double wake = std::min({deadline, esc_deadline_, NextTickWake()});
   for (EventSource* source : sources_) wake = std::min(wake, source->NextEventTime());
   PollOnce(wake == kForever ? kForever : wake - Now());
