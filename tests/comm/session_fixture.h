@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "comm/call_meter.h"
 #include "comm/incoming.h"
@@ -23,6 +25,26 @@
 
 namespace quillon::comm {
 
+// Puts bytes into the receive ring at chosen times, as the receive interrupt would.
+class TimedBytes : public platform::EventSource {
+ public:
+  void At(double time, const std::string& text) {
+    for (char c : text) bytes_.emplace_back(time, static_cast<uint8_t>(c));
+  }
+  double NextEventTime() const override {
+    return bytes_.empty() ? platform::kForever : bytes_.front().first;
+  }
+  void Service(double now) override {
+    while (!bytes_.empty() && bytes_.front().first <= now) {
+      RxInject(bytes_.front().second);
+      bytes_.pop_front();
+    }
+  }
+
+ private:
+  std::deque<std::pair<double, uint8_t>> bytes_;
+};
+
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,8 +61,10 @@ class SessionTest : public ::testing::Test {
     InitialiseCallMeter();
     hooks = SessionHooks{};
     DrawFreshOnlineScreen();
+    fake.AddSource(&line);
   }
   void TearDown() override {
+    fake.RemoveSource(&line);
     InitialiseSession();
     RemoveClock();
     platform::ResetSerialHardware();
@@ -69,6 +93,7 @@ class SessionTest : public ::testing::Test {
   }
 
   platform::FakePlatform fake;
+  TimedBytes line;
   std::string root;
 };
 
