@@ -1,0 +1,7 @@
+#include "frame/frame_state.h"
+
+namespace quillon::frame {
+
+State state;
+
+}  // namespace quillon::frame

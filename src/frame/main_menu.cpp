@@ -1,0 +1,174 @@
+#include "frame/main_menu.h"
+
+#include <cstdint>
+
+#include "frame/frame_state.h"
+#include "frame/pending_sections.h"
+#include "platform/keys.h"
+#include "ui/get_key.h"
+#include "ui/menu_screen.h"
+#include "ui/menu_state.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+
+namespace quillon::frame {
+
+namespace {
+
+constexpr uint8_t kCtrlQ = 17;
+
+// Up one row, so that the next heading follows the options without a blank row.
+void CursorUp() {
+  ui::MoveCursorAbsolute(ui::ScreenCursorColumn(), ui::ScreenCursorRow() - 1);
+}
+
+uint8_t UpperCase(uint8_t key) {
+  return key >= 'a' && key <= 'z' ? key - 32 : key;
+}
+
+void ChooseGuildHouse(uint8_t letter) {
+  int number = letter - 64;
+  if (number <= state.GuildHouseCount) {
+    state.NavigationCode = number;
+  } else if (state.GuildHouseCount == 0) {
+    ui::MessageBox("You must first use F6 to add one or more GuildHouses.");
+  }
+}
+
+// An extended key of the main menu; true when the menu is to be drawn afresh.
+bool FunctionKey(uint8_t scan) {
+  namespace scan_code = platform::scan;
+  switch (scan) {
+    case scan_code::F(2):
+      state.NavigationCode = kToMailMenu;
+      return false;
+    case scan_code::F(3):
+      state.NavigationCode = kToMiscOptionsMenu;
+      return false;
+    case scan_code::F(4):
+      state.NavigationCode = kToTerminalMenu;
+      return false;
+    case scan_code::F(5):
+      Setup();
+      return true;
+    case scan_code::F(6):
+      state.NavigationCode = kToGuildHouseSetup;
+      return false;
+    case scan_code::F(7):
+      state.NavigationCode = kToScriptMenu;
+      return false;
+    case scan_code::F(8):
+      FileReader("");
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void DrawMainMenu() {
+  ui::ClearScreenWithBanner();
+  ShowGuildHouseList();
+  ShowUserScripts(16);
+  ui::BeginMenuScreen("Main menu", true, 3, 1, 24, 39);
+  ui::MenuHeading("Main sections:");
+  ui::MenuOption("A-K", "GuildHouse menu");
+  state.CurrentGuildHouse = 0;
+  ui::ShowOptionMark(1);
+  ui::ShowOptionMark(2);
+  ui::MenuOption(" F2", "OV Mail menu");
+  ui::MenuOption(" F3", "Miscellaneous operations");
+  ui::MenuOption(" F4", "Terminal menu");
+  CursorUp();
+  ui::MenuHeading("Automated tasks:");
+  ui::MenuOption("1-2", "Perform automatic pass 1 or 2");
+  ui::MenuOption("3-9", "Perform user script");
+  CursorUp();
+  ui::MenuHeading("Configuration:");
+  ui::MenuOption("F5", "Quillon setup");
+  ui::MenuOption("F6", "GuildHouse setup");
+  ui::MenuOption("F7", "Script menu");
+  CursorUp();
+  ui::MenuHeading("Hot-keys:");
+  ui::MenuOption("    F1 ", "Help!");
+  ui::MenuOption("Alt-F8 ", "File reader");
+  ui::MenuOption("Alt-F9 ", "Exit Quillon (^Q)");
+  ui::MenuOption("Alt-F10", "Visit DOS");
+  UpdateStatusLine();
+  ui::PlaceCommandCursor();
+}
+
+bool MainMenu() {
+  DrawMainMenu();
+  for (;;) {
+    WaitKeyWithStatus();
+    state.NavigationCode = kToMainMenu;
+    ui::state.HelpTopic = "Main menu";
+    ui::state.HelpItem = 0;
+    uint8_t key = UpperCase(ui::GetKey());
+    bool redraw = false;
+    if (key == ui::kEsc) {
+      if (ui::state.ExitRequested) return false;
+    } else if (key == kCtrlQ) {
+      return false;
+    } else if (key == '1') {
+      RunAutomaticPassOne();
+      redraw = true;
+    } else if (key == '2') {
+      RunAutomaticPassTwo();
+      redraw = true;
+    } else if (key >= '3' && key <= '9') {
+      SetScriptResult(0);
+      RunUserScript(key);
+      redraw = true;
+    } else if (key >= 'A' && key <= 'K') {
+      ChooseGuildHouse(key);
+    } else if (key == 0) {
+      redraw = FunctionKey(ui::ReadKeyCode());
+    }
+    if (state.NavigationCode != kToMainMenu) {
+      RunDispatchLoop();
+      return true;
+    }
+    if (redraw) return true;
+  }
+}
+
+void RunDispatchLoop() {
+  while (state.NavigationCode != kToMainMenu) {
+    int code = state.NavigationCode;
+    if (code >= 1 && code <= kMaxGuildHouses) {
+      GuildHouseDispatcher();
+      continue;
+    }
+    switch (code) {
+      case kToMailMenu:
+        MailMenu();
+        break;
+      case kToTerminalMenu:
+        TerminalMenu();
+        break;
+      case kToTerminalMode:
+        TerminalMode();
+        break;
+      case kToGuildHouseSetup:
+        GuildHouseSetupMenu();
+        break;
+      case kToMiscOptionsMenu:
+        MiscOptionsMenu();
+        break;
+      case kToAutomaticPassOne:
+        state.NavigationCode = kToMainMenu;
+        RunAutomaticPassOne();
+        break;
+      case kToScriptMenu:
+        ScriptMenu();
+        break;
+      default:  // not a destination: back to the main menu
+        state.NavigationCode = kToMainMenu;
+    }
+  }
+}
+
+}  // namespace quillon::frame

@@ -1,0 +1,40 @@
+// Sections of the program that the main menu reaches but that are not built yet. Each stands in
+// for its subsystem's operation and returns at once with NavigationCode 0; each is replaced by
+// the real operation when its subsystem lands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quillon::frame {
+
+// The menus of the dispatch loop.
+void GuildHouseDispatcher();
+void MailMenu();
+void TerminalMenu();
+void TerminalMode();
+void GuildHouseSetupMenu();
+void MiscOptionsMenu();
+void ScriptMenu();
+
+// Operations started from the main menu.
+void RunAutomaticPassOne();
+void RunAutomaticPassTwo();
+void SetScriptResult(int result);
+void RunUserScript(uint8_t digit);
+void Setup();
+void FileReader(const std::string& fileName);
+
+// The right-hand panels of the main menu: the GuildHouse list and the user scripts.
+void ShowGuildHouseList();
+void ShowUserScripts(int top);
+
+// The status line: drawing it, and waiting for a key while it is kept current (returns when a
+// key is waiting or ExitRequested is set).
+void UpdateStatusLine();
+void WaitKeyWithStatus();
+
+// Activity flag n of the current GuildHouse entry (none are set without a GuildHouse table).
+bool CurrentActivityFlag(int flag);
+
+}  // namespace quillon::frame

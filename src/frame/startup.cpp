@@ -1,0 +1,104 @@
+#include "frame/startup.h"
+
+#include <cctype>
+
+#include "frame/frame_state.h"
+#include "frame/pending_sections.h"
+#include "platform/platform.h"
+#include "ui/colours.h"
+#include "ui/menu_state.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace quillon::frame {
+
+namespace {
+
+constexpr size_t kMaxCommandTail = 127;  // with its length byte, 128 bytes
+constexpr size_t kMaxNumberDigits = 9;
+
+bool BlankOrNul(char c) {
+  return c == ' ' || c == '\0';
+}
+
+void ReadSwitches() {
+  const std::string& tail = state.CommandTail;
+  Switches& s = state.Switch;
+  s.ModemResetAtStart = HasSwitch(tail, "/MR");
+  s.ClearStatistics = HasSwitch(tail, "/X");
+  s.ShowAllLineFeeds = HasSwitch(tail, "/LF");
+  s.ModemCommandDelay = SwitchNumber(tail, "/D", 0, 200);
+  s.LogonScript = SwitchNumber(tail, "/LS", 3, 9);
+  s.WaitForKey = HasSwitch(tail, "/K");
+  s.NoClock = HasSwitch(tail, "/NC");
+  s.ShowClockStack = HasSwitch(tail, "/CC");
+}
+
+}  // namespace
+
+std::string MakeCommandTail(const std::string& tail) {
+  std::string result = tail.substr(0, kMaxCommandTail);
+  for (char& c : result) {
+    c = c == '-' ? '/' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return result;
+}
+
+bool HasSwitch(const std::string& commandTail, const std::string& name) {
+  return commandTail.find(name) != std::string::npos;
+}
+
+int SwitchNumber(const std::string& commandTail, const std::string& name, int low, int high) {
+  size_t at = commandTail.find(name);
+  if (at == std::string::npos) return 0;
+  std::string rest = commandTail.substr(at + name.size());
+  while (!rest.empty() && BlankOrNul(rest.back())) rest.pop_back();
+  size_t first = 0;
+  while (first < rest.size() && BlankOrNul(rest[first])) ++first;
+  std::string digits;
+  for (char c : rest.substr(first)) {
+    if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+  }
+  if (digits.empty() || digits.size() > kMaxNumberDigits) return 0;
+  int value = std::stoi(digits);
+  return value >= low && value <= high ? value : 0;
+}
+
+void InitialiseProgram() {
+  ui::InitialiseScreen();
+  ui::Initialise();  // clears ExitRequested, makes the "/V" test
+  // The other subsystems initialise here, in this order: interrupt hook table, resident-program
+  // manager, clock and program execution; help (installs the F1 hook); text editor; file reader
+  // (installs the Alt-F8 hook); serial port; XMODEM; session engine; GuildHouse on-line
+  // operations; reader and mail; bulletin board; scripts; account services.
+  StartUp();
+}
+
+void StartUp() {
+  state = State{};
+  // Until a configuration is read, the default settings hold: the colour set of the screen in
+  // use, no long screen, and the default phone number.
+  ui::state.AttributeTable = ui::DefaultColours();
+  ui::state.LongScreenEga = false;
+  state.PhoneNotSet = true;
+  ui::state.ActivityFlag = CurrentActivityFlag;
+
+  state.CommandTail = MakeCommandTail(platform::Current().CommandTail());
+  state.Switch.KeepVideoMode = HasSwitch(state.CommandTail, "/7");
+  ui::state.KeepVideoMode = state.Switch.KeepVideoMode;
+
+  // The video mode found at start, on 25 rows (this clears the screen).
+  if (!state.Switch.KeepVideoMode) ui::SetVideoMode(ui::screen.VideoMode & 0xFF);
+  ui::state.ScreenRows = 25;
+  ui::state.SavedRows = 25;
+  ui::state.MidRow = 13;
+
+  // Between these two the session engine sets up its on-line screen (on the long screen when
+  // that is in use) and "/MR" resets the modem, once those subsystems exist.
+  ui::EnterLongScreen();
+  ui::LeaveLongScreen();
+
+  ReadSwitches();
+}
+
+}  // namespace quillon::frame

@@ -1,0 +1,187 @@
+#include "frame/main_menu.h"
+
+#include "frame/frame_fixture.h"
+#include "platform/key_decoder.h"
+#include "platform/keys.h"
+#include "ui/menu_state.h"
+
+namespace quillon::frame {
+namespace {
+
+namespace scan = platform::scan;
+using MainMenuTest = FrameTest;
+
+// A row of a box drawn in columns left..right: the side, the inside padded, the side.
+std::string BoxRow(const std::string& inside, int width) {
+  std::string row = "\xB3" + inside;
+  row.resize(width - 1, ' ');
+  return row + "\xB3";
+}
+
+TEST_F(MainMenuTest, DrawnAsLaidOut) {
+  DrawMainMenu();
+  EXPECT_EQ(Row(1), std::string(34, ' ') + "Quillon 1.01" + std::string(34, ' '));
+  EXPECT_EQ(Row(2), std::string(80, ' '));
+  const std::string left[] = {
+      "",
+      " Main sections:",
+      "   A-K GuildHouse menu",
+      "    F2 OV Mail menu",
+      "    F3 Miscellaneous operations",
+      "    F4 Terminal menu",
+      " Automated tasks:",
+      "   1-2 Perform automatic pass 1 or 2",
+      "   3-9 Perform user script",
+      " Configuration:",
+      "   F5 Quillon setup",
+      "   F6 GuildHouse setup",
+      "   F7 Script menu",
+      " Hot-keys:",
+      "       F1  Help!",
+      "   Alt-F8  File reader",
+      "   Alt-F9  Exit Quillon (^Q)",
+      "   Alt-F10 Visit DOS",
+      "",
+      "",
+  };
+  EXPECT_EQ(Text(3, 1, 39), "\xDA\xC4 Main menu " + std::string(25, '\xC4') + "\xBF");
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i + 4);
+    EXPECT_EQ(Text(i + 4, 1, 39), BoxRow(left[i], 39));
+    EXPECT_EQ(Text(i + 4, 40, 2), "  ");
+  }
+  EXPECT_EQ(Text(24, 1, 39),
+            "\xC0\xC4"
+            "Command [ ]" +
+                std::string(25, '\xC4') + "\xD9");
+
+  EXPECT_EQ(Text(3, 42, 39), "\xDA\xC4 GuildHouses " + std::string(23, '\xC4') + "\xBF");
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(Text(4 + i, 42, 39), BoxRow("    " + std::string(1, 'A' + i), 39));
+  }
+  EXPECT_EQ(Text(15, 42, 39), "\xC0" + std::string(37, '\xC4') + "\xD9");
+  EXPECT_EQ(Text(16, 42, 39), "\xDA\xC4 User Scripts " + std::string(22, '\xC4') + "\xBF");
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(Text(17 + i, 42, 39), BoxRow("   " + std::string(1, '3' + i), 39));
+  }
+  EXPECT_EQ(Text(24, 42, 39), "\xC0" + std::string(37, '\xC4') + "\xD9");
+  EXPECT_EQ(Row(25), std::string(80, ' '));
+
+  // Colours of the colour set.
+  EXPECT_EQ(Cell(1, 1).attr, 0x4F);   // banner
+  EXPECT_EQ(Cell(1, 3).attr, 0x09);   // frame
+  EXPECT_EQ(Cell(3, 3).attr, 0x0E);   // title
+  EXPECT_EQ(Cell(3, 5).attr, 0x1F);   // heading
+  EXPECT_EQ(Cell(5, 6).attr, 0x0B);   // option key
+  EXPECT_EQ(Cell(9, 6).attr, 0x0A);   // option label
+  EXPECT_EQ(Cell(3, 24).attr, 0x0E);  // prompt
+  EXPECT_EQ(Cell(47, 4).attr, 0x0B);  // GuildHouse letter
+  EXPECT_EQ(ui::ScreenCursorColumn(), 12);
+  EXPECT_EQ(ui::ScreenCursorRow(), 24);
+}
+
+TEST_F(MainMenuTest, MarkInFrontOfMailWhenItsFlagsAreSet) {
+  int asked_entry = -99;
+  ui::state.ActivityFlag = [&](int flag) {
+    asked_entry = state.CurrentGuildHouse;
+    return flag == 2;
+  };
+  state.CurrentGuildHouse = 4;
+  DrawMainMenu();
+  EXPECT_EQ(asked_entry, 0);  // the Mail entry
+  EXPECT_EQ(Text(7, 1, 10), "\xB3 \xAF  F2 OV");
+}
+
+TEST_F(MainMenuTest, MonochromeScreenUsesTheMonochromeSet) {
+  fake.SetAdapter(platform::Adapter::Mono);
+  ui::InitialiseScreen();
+  ui::Initialise();
+  InitialiseProgram();
+  DrawMainMenu();
+  EXPECT_EQ(Cell(1, 1).attr, 0x70);
+  EXPECT_EQ(Cell(3, 5).attr, 0x09);
+  EXPECT_EQ(Cell(1, 3).attr, 0x07);
+}
+
+TEST_F(MainMenuTest, LettersWithoutGuildHousesShowTheF6Message) {
+  for (char letter : std::string("AaK")) {
+    fake.TypeText(std::string(1, letter));
+    fake.Then([&] {
+      EXPECT_TRUE(fake.ScreenContains("You must first use F6 to add one "));
+      EXPECT_TRUE(fake.ScreenContains("or more GuildHouses.  Press any "));
+    });
+    fake.TypeText(" ");
+    fake.Then([&] { EXPECT_FALSE(fake.ScreenContains("You must first")); });
+  }
+  fake.TypeText("L\x11");  // "L" is no GuildHouse letter; Ctrl-Q ends
+  EXPECT_FALSE(MainMenu());
+  EXPECT_EQ(state.NavigationCode, 0);
+}
+
+TEST_F(MainMenuTest, LettersBeyondTheConfiguredGuildHousesDoNothing) {
+  state.GuildHouseCount = 3;
+  fake.TypeText("DK");
+  fake.TypeText("c");
+  fake.Then([&] { EXPECT_FALSE(fake.ScreenContains("You must first")); });
+  EXPECT_TRUE(MainMenu());  // "C" went to GuildHouse 3 and its menu came back
+  EXPECT_FALSE(fake.KeyWaiting());
+}
+
+TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
+  struct Case {
+    const char* name;
+    platform::KeyWord key;
+  };
+  const Case cases[] = {
+      {"1", platform::KeyForChar('1')},
+      {"2", platform::KeyForChar('2')},
+      {"3", platform::KeyForChar('3')},
+      {"9", platform::KeyForChar('9')},
+      {"F2", platform::MakeKeyWord(scan::F(2), 0)},
+      {"F3", platform::MakeKeyWord(scan::F(3), 0)},
+      {"F4", platform::MakeKeyWord(scan::F(4), 0)},
+      {"F5", platform::MakeKeyWord(scan::F(5), 0)},
+      {"F6", platform::MakeKeyWord(scan::F(6), 0)},
+      {"F7", platform::MakeKeyWord(scan::F(7), 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.PressKey(c.key);
+    EXPECT_TRUE(MainMenu());
+    EXPECT_EQ(state.NavigationCode, 0);
+    EXPECT_FALSE(fake.KeyWaiting());
+  }
+}
+
+TEST_F(MainMenuTest, IgnoredKeysKeepTheMenuAndCtrlQEnds) {
+  fake.TypeText("\x1bZ0");     // Esc without Alt-F9, a letter beyond K, "0"
+  fake.PressScan(scan::F(8));  // the file reader comes back to the menu as it is
+  fake.PressScan(scan::F(9));
+  fake.PressScan(scan::kPgDn);
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("Main sections:")); });
+  fake.TypeText("\x11");
+  int waits = fake.WaitCount();
+  EXPECT_FALSE(MainMenu());
+  EXPECT_GT(fake.WaitCount(), waits);
+}
+
+TEST_F(MainMenuTest, AltF9EndsTheProgramAndNothingIsDrawnAfterwards) {
+  fake.PressScan(scan::kAltF9);
+  EXPECT_FALSE(MainMenu());
+  EXPECT_TRUE(ui::state.ExitRequested);
+  auto before = Snapshot();
+  EXPECT_FALSE(MainMenu());  // called again: returns at once without drawing or waiting
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MainMenuTest, DispatchLoopEndsOnEveryCode) {
+  for (int code : {1, 11, -1, -2, -3, -4, -5, -6, -7, 12, -8}) {
+    SCOPED_TRACE(code);
+    state.NavigationCode = code;
+    RunDispatchLoop();
+    EXPECT_EQ(state.NavigationCode, 0);
+  }
+}
+
+}  // namespace
+}  // namespace quillon::frame
