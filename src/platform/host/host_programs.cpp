@@ -105,6 +105,9 @@ Platform::ProgramResult HostPlatform::RunProgram(const std::string& program,
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
+  // A child in the terminal finds it as the shell would give it.
+  bool lend = renderer_ != nullptr && !suspended_;
+  if (lend) renderer_->LendTerminal();
   IgnoreInterrupts ignore;
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -118,15 +121,12 @@ Platform::ProgramResult HostPlatform::RunProgram(const std::string& program,
   int error = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   link.CloseChildEnd();
-  if (error != 0) return {ExecutionError(error), 0};
-
   int status = 0;
-  WaitForChild(pid, link, status);
-  if (screen_lent_) {
-    // The child drew the terminal: what it shows now is unknown.
-    screen_lent_ = false;
-    if (renderer_) renderer_->Resume();
-  }
+  if (error == 0) WaitForChild(pid, link, status);
+  // The terminal's modes are this program's again; what it shows is unknown when the child drew.
+  screen_lent_ = false;
+  if (lend) renderer_->Resume();
+  if (error != 0) return {ExecutionError(error), 0};
   if (WIFEXITED(status)) return {0, WEXITSTATUS(status)};
   return {0, 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0)};
 }
