@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "comm/call_meter.h"
 #include "frame/config_file.h"
 #include "frame/frame_state.h"
 #include "frame/guildhouse_setup.h"
@@ -11,7 +12,11 @@
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "util/clock_start.h"
+#include "util/dos_shell.h"
 #include "util/help.h"
+#include "util/hook_table.h"
+#include "util/resident_manager.h"
 
 namespace quillon::frame {
 
@@ -67,16 +72,19 @@ int SwitchNumber(const std::string& commandTail, const std::string& name, int lo
   return value >= low && value <= high ? value : 0;
 }
 
-void InitialiseProgram() {
+bool InitialiseProgram() {
   ui::InitialiseScreen();
   ui::Initialise();  // clears ExitRequested, makes the "/V" test
-  // The interrupt hook table, resident-program manager, clock and program execution initialise
-  // here.
+  util::InitialiseHookTable();
+  if (!util::InstallResidentManager()) return false;
+  comm::InitialiseCallMeter();
+  util::InitialiseDosShell();
   util::InitialiseHelp();  // installs the F1 hook
   // The other subsystems initialise here, in this order: text editor; file reader (installs the
   // Alt-F8 hook); serial port; XMODEM; session engine; GuildHouse on-line operations; reader and
   // mail; bulletin board; scripts; account services.
   StartUp();
+  return true;
 }
 
 void StartUp() {
@@ -89,6 +97,9 @@ void StartUp() {
   state.CommandTail = MakeCommandTail(platform::Current().CommandTail());
   state.Switch.KeepVideoMode = HasSwitch(state.CommandTail, "/7");
   ui::state.KeepVideoMode = state.Switch.KeepVideoMode;
+
+  // The launcher's hand-over, the key wait over its title picture, and the clock.
+  util::ClockStartUp();
 
   // The video mode found at start, on 25 rows (this clears the screen).
   if (!state.Switch.KeepVideoMode) ui::SetVideoMode(ui::screen.VideoMode & 0xFF);

@@ -4,12 +4,15 @@
 // serves tests on a virtual clock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/country.h"
+#include "platform/interrupts.h"
 #include "platform/video_buffer.h"
 
 namespace quillon::platform {
@@ -118,9 +121,40 @@ class Platform {
   virtual std::string ProgramDirectory() { return program_directory_; }
   void SetProgramDirectory(std::string directory) { program_directory_ = std::move(directory); }
 
+  // --- DOS country information (the host's locale; tests set their own).
+  const CountryInfo& Country() const { return country_; }
+  void SetCountry(CountryInfo country) { country_ = std::move(country); }
+
   // Suspends the screen (the host hands the terminal back to the shell) and resumes it.
   virtual void SuspendScreen() {}
   virtual void ResumeScreen() {}
+
+  // --- Interrupt vectors. A vector holds the handler the program installed, or the machine's
+  // own. Vector 1Ch is called on every timer tick (and the waits wake for every tick while a
+  // handler of the program is on it), after the tick handlers.
+  FrameHandler GetVector(uint8_t vector);
+  void SetVector(uint8_t vector, FrameHandler handler);
+  void CallInterrupt(uint8_t vector, InterruptFrame& frame);
+
+  // --- Program execution. The arguments as the program was given them (the command tail is
+  // these joined with blanks), the directory this program was started from, and the run of
+  // another program in the terminal: the screen stays as it is, the keyboard is the child's,
+  // ticks and sources are serviced meanwhile. DosError is 0 when the child ran (its exit code
+  // is then in ExitCode), else the DOS error of the execution.
+  struct ProgramResult {
+    int DosError = 0;
+    int ExitCode = 0;
+  };
+  const std::vector<std::string>& Arguments() const { return arguments_; }
+  void SetArguments(std::vector<std::string> arguments);
+  virtual bool IsProgram(const std::string&) { return false; }
+  virtual ProgramResult RunProgram(const std::string& program,
+                                   const std::vector<std::string>& arguments);
+  // The environment strings ("NAME=value") in their order.
+  virtual std::vector<std::string> EnvironmentStrings() { return {}; }
+  // The current directory of the process, and a change of it (a DOS error code, 0 = done).
+  virtual std::string CurrentDirectory() { return std::string(); }
+  virtual int ChangeDirectory(const std::string& directory);
 
  protected:
   // Runs the tick handlers for every tick that has passed since the last delivery and
@@ -133,18 +167,35 @@ class Platform {
   Adapter adapter_ = Adapter::Vga;
   std::vector<EventSource*> sources_;
 
+  // The machine's own handler of a vector: what runs when the program has not hooked it.
+  virtual void MachineInterrupt(uint8_t vector, InterruptFrame& frame);
+  // Runs the tick handlers and vector 1Ch for one tick.
+  void RunTick();
+
+  // The handler GetVector gives for a vector the program has not hooked.
+  struct MachineCall {
+    Platform* platform;
+    uint8_t vector;
+    void operator()(InterruptFrame& frame) const { platform->MachineInterrupt(vector, frame); }
+  };
+
  private:
   struct TickHandler {
     int id;
     std::function<void()> handler;
     int wakeTicks;
   };
+  // Ticks are counted from the first time something wants them.
+  void StartTicks();
   std::vector<TickHandler> tick_handlers_;
   int next_tick_id_ = 1;
   bool ticks_started_ = false;
   double last_tick_time_ = 0;  // time of the last tick delivered
   std::string command_tail_;
   std::string program_directory_;
+  std::vector<std::string> arguments_;
+  CountryInfo country_;
+  std::array<FrameHandler, 256> vectors_{};  // empty: the machine's own handler
 };
 
 // The platform in use. Set once by the program's entry point or by a test fixture.

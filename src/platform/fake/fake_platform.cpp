@@ -166,6 +166,23 @@ std::string FakePlatform::GetEnv(const std::string& name) {
   return it == env_.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> FakePlatform::EnvironmentStrings() {
+  std::vector<std::string> strings;
+  for (const auto& [name, value] : env_) strings.push_back(name + "=" + value);
+  return strings;
+}
+
+Platform::ProgramResult FakePlatform::RunProgram(const std::string& program,
+                                                 const std::vector<std::string>& arguments) {
+  if (!runner_) return Platform::RunProgram(program, arguments);
+  return runner_(program, arguments);
+}
+
+int FakePlatform::ChangeDirectory(const std::string& directory) {
+  directory_ = directory;
+  return 0;
+}
+
 bool FakePlatform::ScreenContains(const std::string& text) const {
   for (int row = 0; row < video_.Rows(); ++row) {
     if (video_.RowText(row).find(text) != std::string::npos) return true;
