@@ -16,7 +16,10 @@ bool ValidSlot(int slot) {
 }  // namespace
 
 void InitialiseHookTable() {
-  state.Hooks = {};
+  // A second start in the same process (the tests do this) first gives back what the first one
+  // hooked, so that no vector is left pointing into a forgotten chain.
+  UnhookAllVectors();
+  state = State{};
 }
 
 bool HookVector(uint8_t vector, int slot, platform::FrameHandler handler) {

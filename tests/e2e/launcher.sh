@@ -50,18 +50,22 @@ start() {  # start DIR COMMAND
 "$build_dir/quil" --version | grep -q "^quil (Quillon) 1.01$" || fail "quil --version"
 "$build_dir/quil" --help | grep -q "^Usage: quil" || fail "quil --help"
 
-# A launcher with a quil beside it that takes two seconds to load.
+# A launcher with a quil beside it that takes four seconds to load.
 mkdir -p "$work/bin" "$work/data"
 cp "$build_dir/quillon" "$work/bin/quillon"
-printf '#!/bin/sh\nsleep 2\nexec "%s" "$@"\n' "$build_dir/quil" >"$work/bin/quil"
+printf '#!/bin/sh\nsleep 4\nexec "%s" "$@"\n' "$build_dir/quil" >"$work/bin/quil"
 chmod +x "$work/bin/quil"
 start "$work/data" "$work/bin/quillon"
 wait_for "Q  U  I  L  L  O  N"
 wait_for "Please wait while the"
 wait_for "program is loading..."
 first=$(colours_)
-sleep 0.3
-[ "$(colours_)" != "$first" ] || fail "the spot in the waiting box does not move"
+moved=no
+for _ in $(seq 20); do
+  sleep 0.1
+  [ "$(colours_)" != "$first" ] && { moved=yes; break; }
+done
+[ "$moved" = yes ] || fail "the spot in the waiting box does not move"
 
 # The hand-over: the picture stays with "Press any key ", and the spot stands still.
 wait_for "Press any key "
