@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/colours.h"
+
 namespace quillon::frame {
 
 // Field lengths of the stored strings.
@@ -24,8 +26,7 @@ inline constexpr size_t kAddressFileLength = 255;
 inline constexpr size_t kBillingFileLength = 50;
 
 inline constexpr int kMaxSetCount = 7;
-inline constexpr size_t kColourTableSize = 14;
-using ColourTable = std::array<uint8_t, kColourTableSize>;
+using ui::ColourTable;
 
 // The values that differ from one access number or account to another.
 struct ConfigSet {
@@ -66,8 +67,8 @@ struct ConfigRecord {
   uint16_t StatsSpeed = 1200;
   int32_t StatsBytes = 0;
   int32_t StatsSeconds = 0;
-  ColourTable MonoColours{};
-  ColourTable ColourColours{};
+  ColourTable MonoColours = ui::kMonochromeDefaults;
+  ColourTable ColourColours = ui::kColourDefaults;
 
   // The ring of configuration sets, in ring order: the successor of Sets[i] is
   // Sets[(i + 1) % size]. Sets[CurrentSet] holds the live values of the seven set settings
@@ -76,6 +77,18 @@ struct ConfigRecord {
   int CurrentSet = 0;
 
   int SetCount() const { return static_cast<int>(Sets.size()); }
+
+  // Copy the seven set values from the live settings into the current set, or back (cut to
+  // the live fields' lengths).
+  void StoreLiveIntoSet();
+  void LoadLiveFromSet();
+  // Store the live values, move one step along the ring, load the new current set.
+  void NextSet();
+  void PreviousSet();
+  // With fewer than seven sets: a copy of the current set becomes current, in front of it.
+  bool CreateSet();
+  // With more than one set: the current set is dropped and its successor becomes current.
+  bool DeleteSet();
 };
 
 // The live configuration of the program.

@@ -1,5 +1,6 @@
 #include "frame/exit_reminder.h"
 
+#include "frame/config_file.h"
 #include "frame/frame_state.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
@@ -7,11 +8,12 @@
 namespace quillon::frame {
 
 std::string ExitReminder() {
-  // Closing the serial port, stopping the clock and closing a capture file come first here, and
-  // saving the configuration after the screen is cleared, once those subsystems exist.
+  // Closing the serial port, stopping the clock and closing a capture file come first here,
+  // once those subsystems exist.
   ui::RestoreStartupColour();
   ui::SetTextWindow(1, 1, 80, ui::state.ScreenRows);
   ui::ClearWindow();
+  SaveConfiguration();
 
   std::string reminder;
   std::string name;

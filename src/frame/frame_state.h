@@ -40,8 +40,8 @@ struct State {
   std::string CommandTail;
   bool PhoneNotSet = true;
   StringStack DownloadedFiles;
-  // Configured GuildHouses; none until the GuildHouse table is loaded.
-  int GuildHouseCount = 0;
+  // The section of a GuildHouse its menus show: 1 the Bulletin Board, 2 the Software Library.
+  int GuildHouseSection = 1;
   Switches Switch;
 };
 

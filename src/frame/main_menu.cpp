@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "frame/frame_state.h"
+#include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "platform/keys.h"
 #include "ui/get_key.h"
@@ -28,9 +29,9 @@ uint8_t UpperCase(uint8_t key) {
 
 void ChooseGuildHouse(uint8_t letter) {
   int number = letter - 64;
-  if (number <= state.GuildHouseCount) {
+  if (number <= GuildHouses.GuildHouseCount) {
     state.NavigationCode = number;
-  } else if (state.GuildHouseCount == 0) {
+  } else if (GuildHouses.GuildHouseCount == 0) {
     ui::MessageBox("You must first use F6 to add one or more GuildHouses.");
   }
 }
@@ -153,7 +154,7 @@ void RunDispatchLoop() {
         TerminalMode();
         break;
       case kToGuildHouseSetup:
-        GuildHouseSetupMenu();
+        GuildHouseConfigurationMenu();
         break;
       case kToMiscOptionsMenu:
         MiscOptionsMenu();

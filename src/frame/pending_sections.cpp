@@ -16,7 +16,10 @@ void BackToMainMenu() {
 
 }  // namespace
 
-void GuildHouseDispatcher() {
+void BulletinBoardMenu() {
+  BackToMainMenu();
+}
+void SoftwareLibraryMenu() {
   BackToMainMenu();
 }
 void MailMenu() {
@@ -26,9 +29,6 @@ void TerminalMenu() {
   BackToMainMenu();
 }
 void TerminalMode() {
-  BackToMainMenu();
-}
-void GuildHouseSetupMenu() {
   BackToMainMenu();
 }
 void MiscOptionsMenu() {
@@ -45,14 +45,6 @@ void RunUserScript(uint8_t) {}
 void Setup() {}
 void FileReader(const std::string&) {}
 
-void ShowGuildHouseList() {
-  ui::BeginMenuScreen("GuildHouses", false, 3, 42, 15, 80);
-  // Every slot is free while no GuildHouse is configured: a blank, the letter, 30 blanks.
-  for (int i = 1; i <= kMaxGuildHouses; ++i) {
-    ui::MenuOption(std::string{' ', static_cast<char>(64 + i)}, std::string(30, ' '));
-  }
-}
-
 void ShowUserScripts(int top) {
   ui::BeginMenuScreen("User Scripts", false, top, 42, top + 8, 80);
   for (char digit = '3'; digit <= '9'; ++digit) {
@@ -66,10 +58,6 @@ void WaitKeyWithStatus() {
   while (!ui::KeyWaiting() && !ui::state.ExitRequested) {
     platform::Current().Wait(platform::kForever);
   }
-}
-
-bool CurrentActivityFlag(int) {
-  return false;
 }
 
 }  // namespace quillon::frame

@@ -8,12 +8,12 @@
 
 namespace quillon::frame {
 
-// The menus of the dispatch loop.
-void GuildHouseDispatcher();
+// The menus of the dispatch loop and the section menus of a GuildHouse.
+void BulletinBoardMenu();
+void SoftwareLibraryMenu();
 void MailMenu();
 void TerminalMenu();
 void TerminalMode();
-void GuildHouseSetupMenu();
 void MiscOptionsMenu();
 void ScriptMenu();
 
@@ -25,16 +25,12 @@ void RunUserScript(uint8_t digit);
 void Setup();
 void FileReader(const std::string& fileName);
 
-// The right-hand panels of the main menu: the GuildHouse list and the user scripts.
-void ShowGuildHouseList();
+// The user scripts panel of the main menu.
 void ShowUserScripts(int top);
 
 // The status line: drawing it, and waiting for a key while it is kept current (returns when a
 // key is waiting or ExitRequested is set).
 void UpdateStatusLine();
 void WaitKeyWithStatus();
-
-// Activity flag n of the current GuildHouse entry (none are set without a GuildHouse table).
-bool CurrentActivityFlag(int flag);
 
 }  // namespace quillon::frame

@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "frame/config_file.h"
 #include "frame/frame_state.h"
+#include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "platform/platform.h"
 #include "ui/colours.h"
@@ -76,11 +78,9 @@ void InitialiseProgram() {
 
 void StartUp() {
   state = State{};
-  // Until a configuration is read, the default settings hold: the colour set of the screen in
-  // use, no long screen, and the default phone number.
-  ui::state.AttributeTable = ui::DefaultColours();
-  ui::state.LongScreenEga = false;
-  state.PhoneNotSet = true;
+  // QUILLON.CFG, or the defaults written at once; it brings the colours and the long screen.
+  StartConfiguration();
+  state.PhoneNotSet = Config.PhoneNumber == kDefaultPhoneNumber;
   ui::state.ActivityFlag = CurrentActivityFlag;
 
   state.CommandTail = MakeCommandTail(platform::Current().CommandTail());
@@ -99,6 +99,10 @@ void StartUp() {
   ui::LeaveLongScreen();
 
   ReadSwitches();
+  if (state.Switch.ClearStatistics) {
+    Config.StatsBytes = 0;
+    Config.StatsSeconds = 0;
+  }
 }
 
 }  // namespace quillon::frame

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/country.h"
 #include "platform/video_buffer.h"
 
 namespace quillon::platform {
@@ -94,6 +95,11 @@ class Platform {
   // A pause: returns only when the deadline has passed, even while a key is waiting (keys that
   // arrive stay queued; sources and ticks are serviced as in Wait). Flushes the screen first.
   virtual void Sleep(double deadline) = 0;
+  // The same wait for code that a key typed ahead must not cut short (a pause between the
+  // bytes sent to the modem, the wait for a quiet line): a waiting key does not end it and
+  // stays queued. Returns when a source did some work, a wanted tick fell due, or the deadline
+  // passed.
+  virtual void WaitWithoutKeys(double deadline) = 0;
 
   // Presents the video buffer now (the host draws the changed cells; the fake does nothing).
   virtual void Flush() {}
@@ -108,6 +114,10 @@ class Platform {
   const std::string& CommandTail() const { return command_tail_; }
   void SetCommandTail(std::string tail) { command_tail_ = std::move(tail); }
   virtual std::string GetEnv(const std::string& name) = 0;
+
+  // --- DOS country information (the host's locale; tests set their own).
+  const CountryInfo& Country() const { return country_; }
+  void SetCountry(CountryInfo country) { country_ = std::move(country); }
 
   // Suspends the screen (the host hands the terminal back to the shell) and resumes it.
   virtual void SuspendScreen() {}
@@ -135,6 +145,7 @@ class Platform {
   bool ticks_started_ = false;
   double last_tick_time_ = 0;  // time of the last tick delivered
   std::string command_tail_;
+  CountryInfo country_;
 };
 
 // The platform in use. Set once by the program's entry point or by a test fixture.

@@ -31,6 +31,7 @@ int Length(const std::string& text) {
 
 void DrawBanner() {
   WriteAt(1, 1, Colour(kBannerColour), Centred(kBannerText, 80));
+  state.BannerDrawn = true;
 }
 
 void ClearScreenWithBanner() {

@@ -28,6 +28,9 @@ struct State {
 
   bool ExitRequested = false;
   bool UseBios = false;  // "/V"
+  // Raised whenever the banner line is drawn; the clock tick redraws the clock and the call
+  // cost over it and lowers the flag.
+  bool BannerDrawn = false;
   std::string HelpTopic;
   int HelpItem = 0;
 

@@ -1,6 +1,7 @@
 #include "frame/main_menu.h"
 
 #include "frame/frame_fixture.h"
+#include "frame/guildhouse_table.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
 #include "ui/menu_state.h"
@@ -119,7 +120,7 @@ TEST_F(MainMenuTest, LettersWithoutGuildHousesShowTheF6Message) {
 }
 
 TEST_F(MainMenuTest, LettersBeyondTheConfiguredGuildHousesDoNothing) {
-  state.GuildHouseCount = 3;
+  GuildHouses.GuildHouseCount = 3;
   fake.TypeText("DK");
   fake.TypeText("c");
   fake.Then([&] { EXPECT_FALSE(fake.ScreenContains("You must first")); });
@@ -147,6 +148,7 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fake.PressKey(c.key);
+    if (c.key == platform::MakeKeyWord(scan::F(6), 0)) fake.TypeText("\x1b");  // leaves F6's menu
     EXPECT_TRUE(MainMenu());
     EXPECT_EQ(state.NavigationCode, 0);
     EXPECT_FALSE(fake.KeyWaiting());
@@ -178,6 +180,7 @@ TEST_F(MainMenuTest, DispatchLoopEndsOnEveryCode) {
   for (int code : {1, 11, -1, -2, -3, -4, -5, -6, -7, 12, -8}) {
     SCOPED_TRACE(code);
     state.NavigationCode = code;
+    if (code == kToGuildHouseSetup) fake.TypeText("\x1b");  // leaves the configuration menu
     RunDispatchLoop();
     EXPECT_EQ(state.NavigationCode, 0);
   }

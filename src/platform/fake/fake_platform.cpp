@@ -144,6 +144,15 @@ void FakePlatform::Sleep(double deadline) {
   RunDueActions();
 }
 
+void FakePlatform::WaitWithoutKeys(double deadline) {
+  ++waits_;
+  double next = std::min(deadline, NextTickWake());
+  for (EventSource* source : sources_) next = std::min(next, source->NextEventTime());
+  if (next == kForever) throw ScriptExhausted("the program waits for a line that stays silent");
+  if (next > now_) now_ = next;
+  DeliverEvents(now_);
+}
+
 void FakePlatform::Advance(double seconds) {
   double end = now_ + seconds;
   while (now_ < end) {

@@ -43,6 +43,7 @@ class FakePlatform : public Platform {
   DosDateTime LocalTime() override;
   void Wait(double deadline) override;
   void Sleep(double deadline) override;
+  void WaitWithoutKeys(double deadline) override;
   void Beep(int hz, int ms) override;
   std::string GetEnv(const std::string& name) override;
 

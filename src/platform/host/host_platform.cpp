@@ -43,6 +43,7 @@ HostPlatform::HostPlatform(int argc, char** argv) {
     tail += argv[i];
   }
   SetCommandTail(tail);
+  SetCountry(HostCountryInfo());
   std::string video = GetEnv("QUILLON_VIDEO");
   if (video == "mono")
     adapter_ = Adapter::Mono;
@@ -166,6 +167,10 @@ void HostPlatform::ConsumeKey() {
 void HostPlatform::Wait(double deadline) {
   Flush();
   if (!keys_.empty()) return;
+  WaitWithoutKeys(deadline);
+}
+
+void HostPlatform::WaitWithoutKeys(double deadline) {
   double wake = std::min({deadline, esc_deadline_, NextTickWake()});
   for (EventSource* source : sources_) wake = std::min(wake, source->NextEventTime());
   PollOnce(wake == kForever ? kForever : wake - Now());

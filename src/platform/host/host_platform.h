@@ -30,6 +30,7 @@ class HostPlatform : public Platform {
   DosDateTime LocalTime() override;
   void Wait(double deadline) override;
   void Sleep(double deadline) override;
+  void WaitWithoutKeys(double deadline) override;
   void Flush() override;
   void Beep(int hz, int ms) override;
   std::string GetEnv(const std::string& name) override;

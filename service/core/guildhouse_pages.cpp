@@ -1,0 +1,39 @@
+#include "core/guildhouse_pages.h"
+
+#include "core/call.h"
+#include "core/database.h"
+
+namespace quillon::orviad {
+namespace {
+
+class GuildHousePage : public Page {
+ public:
+  GuildHousePage(std::string number, std::string name, std::string welcome)
+      : number_(std::move(number)), name_(std::move(name)), welcome_(std::move(welcome)) {}
+
+  std::string Number() const override { return number_; }
+
+  void Welcome(Call& call) override {
+    call.Say("\nWelcome to the " + name_ + " GuildHouse\n");
+    call.Say(welcome_ + "\n\n");
+  }
+
+  Reply Choose(Call&, const std::string&) override { return Reply::kBadChoice; }
+  Reply Command(Call&, const std::string&) override { return Reply::kUnknown; }
+
+ private:
+  std::string number_;
+  std::string name_;
+  std::string welcome_;
+};
+
+}  // namespace
+
+std::unique_ptr<Page> GuildHousePages::Open(Call& call, const std::string& number) {
+  Statement query = call.db().Prepare("SELECT name, welcome FROM guildhouses WHERE page = ?");
+  query.Bind(1, number);
+  if (!query.Step()) return nullptr;
+  return std::make_unique<GuildHousePage>(number, query.Text(0), query.Text(1));
+}
+
+}  // namespace quillon::orviad

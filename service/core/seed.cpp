@@ -1,0 +1,55 @@
+#include "core/seed.h"
+
+#include <sstream>
+
+#include "core/text.h"
+
+namespace quillon::orviad {
+bool ParseSeed(const std::string& text, std::vector<SeedRecord>& records, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  std::string* multiLine = nullptr;
+  bool multiLineStarted = false;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string line = Trim(raw);
+    if (multiLine != nullptr && !line.empty() && line[0] == '|') {
+      std::string content = line.size() > 1 && line[1] == ' ' ? line.substr(2) : line.substr(1);
+      if (multiLineStarted) *multiLine += "\n";
+      *multiLine += content;
+      multiLineStarted = true;
+      continue;
+    }
+    multiLine = nullptr;
+    if (line.empty() || line[0] == '#') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']' || line.size() < 3) {
+        error = "line " + std::to_string(number) + ": bad record header";
+        return false;
+      }
+      records.push_back(SeedRecord{line.substr(1, line.size() - 2), number, {}});
+      continue;
+    }
+    std::size_t colon = line.find(':');
+    if (records.empty() || colon == std::string::npos || colon == 0) {
+      error = "line " + std::to_string(number) + ": expected \"key: value\"";
+      return false;
+    }
+    std::string key = Trim(line.substr(0, colon));
+    std::string value = Trim(line.substr(colon + 1));
+    auto [slot, inserted] = records.back().fields.emplace(key, value);
+    if (!inserted) {
+      error = "line " + std::to_string(number) + ": field \"" + key + "\" given twice";
+      return false;
+    }
+    if (value.empty()) {
+      multiLine = &slot->second;
+      multiLineStarted = false;
+    }
+  }
+  return true;
+}
+
+}  // namespace quillon::orviad

@@ -1,0 +1,172 @@
+#include "core/transfer_pages.h"
+
+#include <cctype>
+
+#include "core/call.h"
+#include "core/database.h"
+#include "core/text.h"
+#include "core/xmodem.h"
+
+namespace quillon::orviad {
+namespace {
+
+constexpr std::size_t kMaxUpload = 8 * 1024 * 1024;
+
+std::string Pad(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+// Asks for the protocol of a download, then hands the line to the sender.
+class ProtocolQuestion : public Dialogue {
+ public:
+  explicit ProtocolQuestion(std::string content) : content_(std::move(content)) {}
+
+  void Start(Call& call) override {
+    call.Say("1  XMODEM (128-byte blocks)\n2  XMODEM-1K (1024-byte blocks)\n");
+    Resume(call);
+  }
+
+  void Resume(Call& call) override { call.Say("Protocol (Q to quit)?"); }
+
+  void Line(Call& call, const std::string& line) override {
+    std::string answer = Upper(Trim(line));
+    if (answer == "Q") {
+      call.Finish(this);
+      return;
+    }
+    if (answer != "1" && answer != "2") {
+      call.Say("Enter 1 or 2.\n");
+      Resume(call);
+      return;
+    }
+    std::size_t blockSize = answer == "2" ? 1024 : 128;
+    std::size_t blocks = (content_.size() + blockSize - 1) / blockSize;
+    call.Say(std::to_string(blocks) + " XMODEM Blocks of " + std::to_string(blockSize) +
+             " bytes, " + std::to_string(content_.size()) + " bytes in all.\nFile is ready.\n");
+    call.Finish(this);
+    call.Push(std::make_unique<XmodemSend>(std::move(content_), blockSize, [](Call& c, bool ok) {
+      c.Say(ok ? "\nTransfer complete.\n" : "\nTransfer aborted.\n");
+    }));
+  }
+
+ private:
+  std::string content_;
+};
+
+class TransferPage : public Page {
+ public:
+  std::string Number() const override { return "88"; }
+
+  void Welcome(Call& call) override {
+    call.Say(
+        "\nWelcome to the Orvia File Transfer Area\n"
+        "Practise your downloads and uploads here.  Files you upload stay for everyone.\n\n");
+    Help(call);
+    call.Say("\n");
+  }
+
+  void Help(Call& call) override {
+    call.Say(
+        "  DIR        list the files\n"
+        "  DOW name   download a file\n"
+        "  UPL name   upload a file\n");
+  }
+
+  Reply Choose(Call&, const std::string&) override { return Reply::kBadChoice; }
+
+  Reply Command(Call& call, const std::string& line) override {
+    std::string word = Upper(FirstWord(line));
+    std::string argument = Trim(line.substr(std::min(line.size(), FirstWord(line).size())));
+    if (word == "DIR") {
+      List(call);
+    } else if (word == "DOW") {
+      Download(call, argument);
+    } else if (word == "UPL") {
+      Upload(call, argument);
+    } else {
+      return Reply::kUnknown;
+    }
+    return Reply::kDone;
+  }
+
+ private:
+  static void List(Call& call) {
+    Statement query = call.db().Prepare(
+        "SELECT name, length(content), uploaded, uploader FROM transfer_files ORDER BY name");
+    call.Say(Pad("Name", 12) + "    Bytes  Date    Uploaded by\n");
+    while (query.Step()) {
+      std::string size = std::to_string(query.Int(1));
+      call.Say(Pad(query.Text(0), 12) + std::string(size.size() < 9 ? 9 - size.size() : 0, ' ') +
+               size + "  " + Pad(query.Text(2), 6) + "  " + query.Text(3) + "\n");
+    }
+  }
+
+  static void Download(Call& call, const std::string& requested) {
+    std::string name = ServiceFileName(requested);
+    if (name.empty()) {
+      call.Say("Give the name of a file, for example DOW WELCOME.TXT\n");
+      return;
+    }
+    Statement query = call.db().Prepare("SELECT content FROM transfer_files WHERE name = ?");
+    query.Bind(1, name);
+    if (!query.Step()) {
+      call.Say("There is no file " + name + " in this area.\n");
+      return;
+    }
+    call.Push(std::make_unique<ProtocolQuestion>(query.Blob(0)));
+  }
+
+  static void Upload(Call& call, const std::string& requested) {
+    std::string name = ServiceFileName(requested);
+    if (name.empty()) {
+      call.Say("Give a name of up to 12 letters, digits, dots or dashes, for example UPL MY.ZIP\n");
+      return;
+    }
+    Statement query = call.db().Prepare("SELECT 1 FROM transfer_files WHERE name = ?");
+    query.Bind(1, name);
+    if (query.Step()) {
+      call.Say("A file " + name + " is already in this area.\n");
+      return;
+    }
+    call.Say("Send " + name + " by XMODEM now.\nREADY FOR INPUT\n");
+    call.Push(std::make_unique<XmodemReceive>(
+        kMaxUpload, [name](Call& c, bool ok, const std::string& data) {
+          if (!ok) {
+            c.Say("\nUpload aborted.\n");
+            return;
+          }
+          bool stored = c.db()
+                            .Prepare(
+                                "INSERT INTO transfer_files(name, uploader, uploaded, content) "
+                                "VALUES(?,?,?,?)")
+                            .Bind(1, name)
+                            .Bind(2, c.user())
+                            .Bind(3, c.options().today)
+                            .BindBlob(4, data)
+                            .Run();
+          c.Say(stored ? "\n" + name + " received, " + std::to_string(data.size()) + " bytes.\n"
+                       : "\n" + name + " could not be stored.\n");
+        }));
+  }
+};
+
+}  // namespace
+
+std::string ServiceFileName(const std::string& name) {
+  std::string trimmed = Trim(name);
+  if (trimmed.empty() || trimmed.size() > 12 || trimmed[0] == '.') return {};
+  for (char c : trimmed) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') {
+      return {};
+    }
+  }
+  return Upper(trimmed);
+}
+
+std::unique_ptr<Page> TransferPages::Open(Call&, const std::string& number) {
+  if (number != "88") return nullptr;
+  return std::make_unique<TransferPage>();
+}
+
+}  // namespace quillon::orviad

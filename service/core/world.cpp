@@ -1,0 +1,256 @@
+#include "core/world.h"
+
+#include <cctype>
+#include <cstdint>
+
+#include "core/password.h"
+#include "core/text.h"
+
+namespace quillon::orviad {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS users(
+  user_id TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS guildhouses(
+  page TEXT PRIMARY KEY, name TEXT NOT NULL, has_library INTEGER NOT NULL, welcome TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS categories(
+  page TEXT NOT NULL REFERENCES guildhouses(page), number INTEGER NOT NULL, name TEXT NOT NULL,
+  PRIMARY KEY(page, number));
+CREATE TABLE IF NOT EXISTS topics(
+  page TEXT NOT NULL, category INTEGER NOT NULL, number INTEGER NOT NULL, title TEXT NOT NULL,
+  closed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(page, category, number),
+  FOREIGN KEY(page, category) REFERENCES categories(page, number));
+CREATE TABLE IF NOT EXISTS messages(
+  id INTEGER PRIMARY KEY, page TEXT NOT NULL, category INTEGER NOT NULL, topic INTEGER NOT NULL,
+  author TEXT NOT NULL, posted_date TEXT NOT NULL, posted_time TEXT NOT NULL, body TEXT NOT NULL,
+  FOREIGN KEY(page, category, topic) REFERENCES topics(page, category, number));
+CREATE TABLE IF NOT EXISTS library_files(
+  id INTEGER PRIMARY KEY, page TEXT NOT NULL REFERENCES guildhouses(page), name TEXT NOT NULL,
+  uploader TEXT NOT NULL, uploaded TEXT NOT NULL, is_text INTEGER NOT NULL,
+  description TEXT NOT NULL, keywords TEXT NOT NULL, downloads INTEGER NOT NULL DEFAULT 0,
+  content BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS letters(
+  id INTEGER PRIMARY KEY, recipient TEXT NOT NULL, sender TEXT NOT NULL, subject TEXT NOT NULL,
+  sent TEXT NOT NULL, body TEXT NOT NULL, is_read INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS products(
+  number INTEGER PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS transfer_files(
+  name TEXT PRIMARY KEY COLLATE NOCASE, uploader TEXT NOT NULL, uploaded TEXT NOT NULL,
+  content BLOB NOT NULL);
+)sql";
+
+// Looks up the fields a record must have; false with `error` naming the first missing one.
+bool Require(const SeedRecord& record, std::initializer_list<const char*> names,
+             std::string& error) {
+  for (const char* name : names) {
+    if (!record.fields.contains(name)) {
+      error =
+          "line " + std::to_string(record.line) + ": [" + record.kind + "] needs \"" + name + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Field(const SeedRecord& record, const char* name) {
+  auto it = record.fields.find(name);
+  return it == record.fields.end() ? std::string() : it->second;
+}
+
+std::int64_t Number(const SeedRecord& record, const char* name) {
+  std::string text = Field(record, name);
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    value = value * 10 + (c - '0');
+    if (value > 1000000000) return -1;
+  }
+  return text.empty() ? -1 : value;
+}
+
+bool YesNo(const SeedRecord& record, const char* name) {
+  std::string text = Upper(Field(record, name));
+  return text == "YES" || text == "Y" || text == "1";
+}
+
+std::string Crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+bool StoreRecord(Database& db, const SeedRecord& r, std::string& error) {
+  if (r.kind == "user") {
+    if (!Require(r, {"id", "password", "name"}, error)) return false;
+    PasswordHash hash = HashPassword(Field(r, "password"));
+    return db.Prepare("INSERT INTO users(user_id, salt, hash, name) VALUES(?,?,?,?)")
+        .Bind(1, Upper(Field(r, "id")))
+        .BindBlob(2, hash.salt)
+        .BindBlob(3, hash.hash)
+        .Bind(4, Field(r, "name"))
+        .Run();
+  }
+  if (r.kind == "guildhouse") {
+    if (!Require(r, {"page", "name", "library", "welcome"}, error)) return false;
+    return db.Prepare("INSERT INTO guildhouses(page, name, has_library, welcome) VALUES(?,?,?,?)")
+        .Bind(1, Field(r, "page"))
+        .Bind(2, Field(r, "name"))
+        .Bind(3, std::int64_t{YesNo(r, "library")})
+        .Bind(4, Field(r, "welcome"))
+        .Run();
+  }
+  if (r.kind == "category") {
+    if (!Require(r, {"page", "number", "name"}, error)) return false;
+    return db.Prepare("INSERT INTO categories(page, number, name) VALUES(?,?,?)")
+        .Bind(1, Field(r, "page"))
+        .Bind(2, Number(r, "number"))
+        .Bind(3, Field(r, "name"))
+        .Run();
+  }
+  if (r.kind == "topic") {
+    if (!Require(r, {"page", "category", "number", "title"}, error)) return false;
+    return db.Prepare("INSERT INTO topics(page, category, number, title, closed) VALUES(?,?,?,?,?)")
+        .Bind(1, Field(r, "page"))
+        .Bind(2, Number(r, "category"))
+        .Bind(3, Number(r, "number"))
+        .Bind(4, Field(r, "title"))
+        .Bind(5, std::int64_t{YesNo(r, "closed")})
+        .Run();
+  }
+  if (r.kind == "message") {
+    if (!Require(r, {"page", "category", "topic", "author", "date", "time", "text"}, error)) {
+      return false;
+    }
+    return db
+        .Prepare(
+            "INSERT INTO messages(page, category, topic, author, posted_date, posted_time, body) "
+            "VALUES(?,?,?,?,?,?,?)")
+        .Bind(1, Field(r, "page"))
+        .Bind(2, Number(r, "category"))
+        .Bind(3, Number(r, "topic"))
+        .Bind(4, Field(r, "author"))
+        .Bind(5, Field(r, "date"))
+        .Bind(6, Field(r, "time"))
+        .Bind(7, Field(r, "text"))
+        .Run();
+  }
+  if (r.kind == "file") {
+    if (!Require(r, {"page", "name", "uploader", "date", "description", "keywords"}, error)) {
+      return false;
+    }
+    return db
+        .Prepare(
+            "INSERT INTO library_files(page, name, uploader, uploaded, is_text, description, "
+            "keywords, content) VALUES(?,?,?,?,?,?,?,?)")
+        .Bind(1, Field(r, "page"))
+        .Bind(2, Upper(Field(r, "name")))
+        .Bind(3, Field(r, "uploader"))
+        .Bind(4, Field(r, "date"))
+        .Bind(5, std::int64_t{r.fields.contains("text")})
+        .Bind(6, Field(r, "description"))
+        .Bind(7, Field(r, "keywords"))
+        .BindBlob(8, SeedFileContent(r))
+        .Run();
+  }
+  if (r.kind == "letter") {
+    if (!Require(r, {"to", "from", "subject", "date", "text"}, error)) return false;
+    return db
+        .Prepare("INSERT INTO letters(recipient, sender, subject, sent, body) VALUES(?,?,?,?,?)")
+        .Bind(1, Upper(Field(r, "to")))
+        .Bind(2, Field(r, "from"))
+        .Bind(3, Field(r, "subject"))
+        .Bind(4, Field(r, "date"))
+        .Bind(5, Field(r, "text"))
+        .Run();
+  }
+  if (r.kind == "product") {
+    if (!Require(r, {"number", "name", "description"}, error)) return false;
+    return db.Prepare("INSERT INTO products(number, name, description) VALUES(?,?,?)")
+        .Bind(1, Number(r, "number"))
+        .Bind(2, Field(r, "name"))
+        .Bind(3, Field(r, "description"))
+        .Run();
+  }
+  if (r.kind == "transfer") {
+    if (!Require(r, {"name", "uploader", "date"}, error)) return false;
+    return db
+        .Prepare("INSERT INTO transfer_files(name, uploader, uploaded, content) VALUES(?,?,?,?)")
+        .Bind(1, Upper(Field(r, "name")))
+        .Bind(2, Field(r, "uploader"))
+        .Bind(3, Field(r, "date"))
+        .BindBlob(4, SeedFileContent(r))
+        .Run();
+  }
+  error = "line " + std::to_string(r.line) + ": unknown record [" + r.kind + "]";
+  return false;
+}
+
+}  // namespace
+
+bool CreateWorldSchema(Database& db) {
+  return db.Exec(kSchema);
+}
+
+bool WorldIsSeeded(Database& db) {
+  Statement query = db.Prepare("SELECT value FROM meta WHERE key = 'seeded'");
+  return query.Step();
+}
+
+bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records, std::string& error) {
+  if (!db.Exec("BEGIN")) {
+    error = db.Error();
+    return false;
+  }
+  for (const SeedRecord& record : records) {
+    error.clear();
+    if (!StoreRecord(db, record, error)) {
+      if (error.empty()) {
+        error = "line " + std::to_string(record.line) + ": [" + record.kind +
+                "] cannot be stored (a duplicate, a bad number or an unknown page?)";
+      }
+      db.Exec("ROLLBACK");
+      return false;
+    }
+  }
+  if (!db.Prepare("INSERT INTO meta(key, value) VALUES('seeded', '1')").Run() ||
+      !db.Exec("COMMIT")) {
+    error = db.Error();
+    db.Exec("ROLLBACK");
+    return false;
+  }
+  return true;
+}
+
+std::string SeedFileContent(const SeedRecord& record) {
+  auto text = record.fields.find("text");
+  if (text != record.fields.end()) return Crlf(text->second) + "\r\n";
+  std::int64_t size = Number(record, "bytes");
+  std::string content;
+  if (size <= 0) return content;
+  std::uint32_t state = 2166136261u;
+  for (char c : Field(record, "name")) state = (state ^ static_cast<unsigned char>(c)) * 16777619u;
+  content.reserve(static_cast<std::size_t>(size));
+  for (std::int64_t i = 0; i < size; ++i) {
+    state = state * 1664525u + 1013904223u;
+    content.push_back(static_cast<char>(state >> 24));
+  }
+  return content;
+}
+
+bool CheckAccount(Database& db, const std::string& userId, const std::string& password) {
+  Statement query = db.Prepare("SELECT salt, hash FROM users WHERE user_id = ?");
+  query.Bind(1, Upper(userId));
+  if (!query.Step()) {
+    // Spend the same effort for an unknown user number as for a known one.
+    CheckPassword(password, PasswordHash{std::string(16, '\0'), std::string(32, '\0')});
+    return false;
+  }
+  return CheckPassword(password, PasswordHash{query.Blob(0), query.Blob(1)});
+}
+
+}  // namespace quillon::orviad

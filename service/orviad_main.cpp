@@ -1,0 +1,158 @@
+// orviad: the stand-in Orvia service.
+//
+//   orviad --listen 127.0.0.1:PORT   serve calls over TCP (many at once)
+//   orviad --stdio                   serve one call on standard input and output
+//
+// The database (--db, default orviad.db in the current directory) is built from the seed file
+// (--seed, default orvia_world.seed beside the executable) on first start.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "core/call_options.h"
+#include "core/service.h"
+#include "server/server.h"
+
+namespace {
+
+using quillon::orviad::CallOptions;
+
+constexpr const char* kUsage =
+    "usage: orviad (--listen HOST:PORT | --stdio) [options]\n"
+    "\n"
+    "  --listen HOST:PORT  serve calls over TCP, e.g. --listen 127.0.0.1:2323 (port 0: any)\n"
+    "  --stdio             serve one call on standard input and output\n"
+    "  --db FILE           the service's database (default: orviad.db)\n"
+    "  --seed FILE         the world a new database starts from\n"
+    "                      (default: orvia_world.seed beside this program)\n"
+    "  --today YYMMDD      the date stamped on what calls store (default: today)\n"
+    "\n"
+    "Behaviour of every call, for tests:\n"
+    "  --speed BPS         pace the output at BPS bytes per second\n"
+    "  --slow SECONDS      answer every line this much later\n"
+    "  --reject-once TEXT  reject the first command beginning TEXT with \"Unrec...\"\n"
+    "  --reject-choice-once TEXT  the same with \"Choice no...\"\n"
+    "  --prime-time        announce PRIME TIME\n"
+    "  --mail-waiting      announce waiting mail\n"
+    "  --notice NAME       deliver a notice from NAME\n"
+    "  --drop-at POINT     drop the carrier at logon, greeting, move, text, download,\n"
+    "                      upload or bye\n"
+    "  --noise RATE[:SEED] replace this share of the bytes sent by random ones\n"
+    "  --idle SECONDS      hang up after this long without input (default 900)\n"
+    "  --help, --version\n";
+
+std::string DefaultSeed() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "orvia_world.seed";
+  std::string exe(path, static_cast<std::size_t>(length));
+  std::size_t slash = exe.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) +
+         "/orvia_world.seed";
+}
+
+std::string Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[8];
+  std::strftime(text, sizeof text, "%y%m%d", &local);
+  return text;
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0' && value >= 0;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "orviad: " << message << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string listen;
+  bool stdio = false;
+  std::string db = "orviad.db";
+  std::string seed = DefaultSeed();
+  CallOptions options;
+  options.today = Today();
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    double number = 0;
+    if (arg == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "orviad 1.01\n";
+      return 0;
+    } else if (arg == "--stdio") {
+      stdio = true;
+    } else if (arg == "--listen" || arg == "--db" || arg == "--seed" || arg == "--today" ||
+               arg == "--reject-once" || arg == "--reject-choice-once" || arg == "--notice" ||
+               arg == "--drop-at") {
+      if (!value(text)) return Fail(arg + " needs a value");
+      if (arg == "--listen") listen = text;
+      if (arg == "--db") db = text;
+      if (arg == "--seed") seed = text;
+      if (arg == "--today") options.today = text;
+      if (arg == "--reject-once" || arg == "--reject-choice-once") {
+        options.rejectOnce = text;
+        options.rejectAsChoice = arg == "--reject-choice-once";
+      }
+      if (arg == "--notice") options.notice = text;
+      if (arg == "--drop-at") options.dropAt = text;
+    } else if (arg == "--speed" || arg == "--slow" || arg == "--idle") {
+      if (!value(text) || !ParseNumber(text, number)) return Fail(arg + " needs a number");
+      if (arg == "--speed") options.bytesPerSecond = number;
+      if (arg == "--slow") options.answerDelay = number;
+      if (arg == "--idle") options.idleTimeout = number;
+    } else if (arg == "--noise") {
+      if (!value(text)) return Fail("--noise needs a rate");
+      std::size_t colon = text.find(':');
+      double seedValue = 1;
+      if (!ParseNumber(text.substr(0, colon), number) || number > 1 ||
+          (colon != std::string::npos && !ParseNumber(text.substr(colon + 1), seedValue))) {
+        return Fail("--noise needs a rate from 0 to 1, optionally followed by :SEED");
+      }
+      options.noiseRate = number;
+      options.noiseSeed = static_cast<std::uint32_t>(seedValue);
+    } else if (arg == "--prime-time") {
+      options.primeTime = true;
+    } else if (arg == "--mail-waiting") {
+      options.mailWaiting = true;
+    } else {
+      return Fail("unknown argument \"" + arg + "\"; see orviad --help");
+    }
+  }
+  if (listen.empty() == !stdio) return Fail("give either --listen HOST:PORT or --stdio");
+
+  std::signal(SIGPIPE, SIG_IGN);
+  quillon::orviad::Service service(db, seed);
+  if (!service.Ok()) return Fail(service.Error());
+  quillon::orviad::Server server(service, options);
+  if (stdio) {
+    server.AddLine(STDIN_FILENO, STDOUT_FILENO, false);
+    while (server.Calls() > 0) server.Poll(1.0);
+    return 0;
+  }
+  std::string error;
+  if (!server.Listen(listen, error)) return Fail(error);
+  std::cout << "orviad: listening on " << listen.substr(0, listen.rfind(':')) << ":"
+            << server.Port() << std::endl;
+  for (;;) server.Poll(1.0);
+}

@@ -1,0 +1,60 @@
+// Carries calls of the service over real lines: TCP connections on a listening socket, or a
+// pair of file descriptors (standard input and output). One poll(2) loop serves every call;
+// times come from the monotonic clock.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/call_options.h"
+
+namespace quillon::orviad {
+
+class Call;
+class Service;
+
+// Seconds on the monotonic clock.
+double MonotonicNow();
+
+class Server {
+ public:
+  Server(Service& service, CallOptions options);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Listens on "HOST:PORT" (an IPv4 address; port 0 picks a free one). False with `error`.
+  bool Listen(const std::string& hostPort, std::string& error);
+  // The port listened on; 0 before Listen.
+  int Port() const { return port_; }
+  // Answers a call carried by `inFd` and `outFd` (the same descriptor for a socket).
+  void AddLine(int inFd, int outFd, bool isSocket);
+
+  // Waits up to `maxWait` seconds for input, a connection or output falling due, and serves
+  // whatever happened. A call ends when the service hangs up or the other side closes.
+  void Poll(double maxWait);
+  std::size_t Calls() const { return lines_.size(); }
+
+ private:
+  struct Line {
+    int inFd;
+    int outFd;
+    bool isSocket;
+    std::unique_ptr<Call> call;
+    std::string pending;  // output taken from the call, not yet written
+    bool closed = false;
+  };
+
+  void Accept(double now);
+  void Serve(Line& line, double now);
+  void Close(Line& line);
+
+  Service& service_;
+  CallOptions options_;
+  int listenFd_ = -1;
+  int port_ = 0;
+  std::vector<std::unique_ptr<Line>> lines_;
+};
+
+}  // namespace quillon::orviad

@@ -1,0 +1,157 @@
+#include "comm/incoming.h"
+
+#include <string>
+
+#include "comm/line_words.h"
+#include "comm/serial_port.h"
+#include "comm/session_state.h"
+#include "comm/status_line.h"
+#include "frame/config_record.h"
+#include "ui/screen.h"
+
+namespace quillon::comm {
+namespace {
+
+constexpr uint8_t kXon = 0x11;
+constexpr uint8_t kXoff = 0x13;
+constexpr int kRingSize = 8192;
+constexpr int kXoffBelow = 1024;
+constexpr int kXonAbove = 2048;
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kLf = 0x0A;
+constexpr uint8_t kBackspace = 0x08;
+constexpr uint8_t kBell = 0x07;
+constexpr uint8_t kFormFeed = 0x0C;
+constexpr uint8_t kOpenQuote = 0xAE;   // «
+constexpr uint8_t kCloseQuote = 0xAF;  // »
+// Shown in place of the user number and password while they are echoed.
+constexpr char kMaskText[] = "SECRET\xFA";
+constexpr int kMaskLength = 7;
+// The capture slot write errors are reported as step 1.
+constexpr int kCaptureWriteStep = 1;
+
+void FlowControl() {
+  int head = serial.RxHead;
+  int tail = serial.RxTail;
+  int free = head < tail ? tail - head : tail + kRingSize - head;
+  if (free < kXoffBelow) {
+    SendChar(kXoff);
+    serial.FlowOn = false;
+  } else if (!serial.FlowOn && free > kXonAbove) {
+    SendChar(kXon);
+  }
+}
+
+void Show(uint8_t c) {
+  ui::WriteChar(c);
+}
+
+void ShowBracketed(const char* word) {
+  Show(kOpenQuote);
+  ui::WriteText(word);
+  Show(kCloseQuote);
+}
+
+void Display(uint8_t c) {
+  if (c == kBell) {
+    ShowBracketed("beep!");
+  } else if (c == kBackspace) {
+    ui::WriteText("\b \b");
+  } else if (c == kLf) {
+    if (session.ShowNextLineFeed || session.ShowAllLineFeeds) {
+      Show(c);
+      session.ShowNextLineFeed = false;
+    }
+  } else if (c == kFormFeed) {
+    ui::ClearWindow();
+  } else if (c == kCr || (c >= 0x20 && c <= 0x7E)) {
+    if (session.MaskEcho) {
+      Show(static_cast<uint8_t>(kMaskText[session.MaskIndex - 1]));
+      session.MaskIndex = session.MaskIndex % kMaskLength + 1;
+    } else {
+      Show(c);
+    }
+  } else if (c == static_cast<uint8_t>(frame::Config.BreakChar)) {
+    ShowBracketed("break");
+  } else if (c == static_cast<uint8_t>(frame::Config.PromptChar) && c < 0x20) {
+    Show(kCloseQuote);
+  }
+}
+
+void KeepLine(uint8_t c) {
+  std::string& line = session.CurrentLine;
+  if (c >= 0x20 && c <= 0x7E) {
+    if (line.size() >= kMaxLineLength) return;
+    if (session.MaskEcho) {
+      if (session.MaskedFrom < 0) session.MaskedFrom = static_cast<int>(line.size());
+      session.MaskedTo = static_cast<int>(line.size()) + 1;
+    }
+    line += static_cast<char>(c);
+  } else if (c == kBackspace && !line.empty()) {
+    line.pop_back();
+  }
+}
+
+void WriteCaptureLine(platform::dos::DosFile& file, const std::string& text) {
+  std::string line = text + "\r\n";
+  ReportIoError(file.Write(line.data(), line.size()), kCaptureWriteStep);
+}
+
+void OpenBannerOnWelcome() {
+  if (session.CurrentLine.rfind("Welcome ", 0) != 0) return;
+  if (!session.BannerArmed || session.BannerOpen) return;
+  session.BannerOpen = captures.BannerFile.Create(session.BannerFileName) == platform::dos::kOk;
+}
+
+// The completed line as the capture files get it: masked characters stay masked.
+std::string CaptureText(const std::string& t) {
+  if (session.MaskedFrom < 0) return t;
+  std::string text = t;
+  for (int i = session.MaskedFrom; i < session.MaskedTo && i < static_cast<int>(text.size()); ++i) {
+    text[i] = kMaskText[(i - session.MaskedFrom) % kMaskLength];
+  }
+  return text;
+}
+
+}  // namespace
+
+void LineCompleted() {
+  std::string t = session.CurrentLine;
+  t.erase(t.find_last_not_of(' ') + 1);
+  std::string captured = CaptureText(t);
+  session.MaskedFrom = session.MaskedTo = -1;
+  session.ShowNextLineFeed = !t.empty() || !session.BlanksOff;
+  if (session.CaptureOn) {
+    WriteCaptureLine(captures.CaptureFile, captured);
+    session.CaptureBytes += static_cast<int32_t>(captured.size() + 2);
+  }
+  if (session.ListCaptureOn) WriteCaptureLine(captures.ListCapture, captured);
+  if (session.LibraryCaptureOn) WriteCaptureLine(captures.LibraryCapture, captured);
+  if (session.BannerArmed && session.BannerOpen) WriteCaptureLine(captures.BannerFile, captured);
+  TestLineWords(session.CurrentLine, FirstWord(t));
+  OpenBannerOnWelcome();
+  std::string name;
+  if (NoticeName(session.CurrentLine, name)) session.NoticeList.push_front(name);
+  session.CurrentLine.clear();
+  UpdateStatusLine();
+}
+
+void ProcessIncomingChar() {
+  if (!RxAvailable()) return;
+  FlowControl();
+  if (session.PrevChar == kCr) LineCompleted();
+  uint8_t c = 0;
+  RxGetChar(c);
+  if (c == kCr && session.PrevChar == kCr) return;
+  if (session.SevenBit) c &= 0x7F;
+  if (session.QuoteFix && c == '\'' && session.PrevChar == '\'') {
+    c = '"';
+    if (!session.CurrentLine.empty()) session.CurrentLine.pop_back();
+    Show(kBackspace);
+  }
+  session.PrevChar = c;
+  Display(c);
+  KeepLine(c);
+}
+
+}  // namespace quillon::comm

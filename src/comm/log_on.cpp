@@ -1,0 +1,205 @@
+#include "comm/log_on.h"
+
+#include "comm/call_meter.h"
+#include "comm/incoming.h"
+#include "comm/online_screen.h"
+#include "comm/serial_port.h"
+#include "comm/session_clock.h"
+#include "comm/session_hooks.h"
+#include "comm/session_state.h"
+#include "comm/status_line.h"
+#include "comm/waits.h"
+#include "frame/config_record.h"
+#include "ui/help_lines.h"
+#include "ui/screen.h"
+#include "ui/text_utils.h"
+#include "ui/windows.h"
+
+namespace quillon::comm {
+
+namespace {
+
+// Results of a connection attempt.
+enum ConnectResult { kGiveUp = 0, kConnected = 1, kDialAgain = 2 };
+
+constexpr double kAfterCommandSeconds = 1.0;
+constexpr double kAfterTerminatorSeconds = 1.5;
+constexpr double kBeforeLogOnSeconds = 1.0;
+constexpr double kBetweenHSeconds = 0.2;
+constexpr double kAfterOffSeconds = 2.0;
+// How long a hung-up line may keep its carrier before the next attempt starts anyway.
+constexpr double kCarrierDropLimitSeconds = 10.0;
+
+void ShowGoToPageHelp() {
+  ui::BeginTopHelpLine();
+  ui::TopHelpItem("Esc", "Abort operation");
+  ui::TopHelpItem("F4", "Fix garbled prompt");
+  ui::TopHelpItem("F5", "Stay on-line when done");
+}
+
+int RunLogonScript() {
+  EndOnlineScreen();
+  int result = hooks.RunLogonScript ? hooks.RunLogonScript() : kDialAgain + 1;
+  BeginOnlineScreen();
+  if (session.Aborted) return kGiveUp;
+  if (result == 0) return kConnected;
+  if (result == 1) return kDialAgain;
+  // A script that gives up ends the log-on, as Esc would: trying again would run it forever.
+  session.Aborted = true;
+  return kGiveUp;
+}
+
+int Dial() {
+  const frame::ConfigRecord& config = frame::Config;
+  if (session.LogonScript != 0) return RunLogonScript();
+  if (!session.ResetAtStartOnly && !session.Aborted) SendModemCommand(config.ResetCommand);
+  if (!session.Aborted) SendModemCommand(config.DialCommand + config.PhoneNumber);
+  return WaitForEither(config.ConnectMessage, config.NoConnectMessage);
+}
+
+// Takes in the service's user-number prompt: everything that comes with short gaps.
+void TakeUserNumberPrompt() {
+  int gap = 20000 / std::max<int>(frame::Config.Speed, 1);
+  while (RxAvailable()) {
+    ProcessIncomingChar();
+    ui::WaitMilliseconds(gap);
+  }
+}
+
+// From the connection to "Orvia": the H characters, user number, password and page.
+bool LogOnAt(const std::string& page) {
+  const frame::ConfigRecord& config = frame::Config;
+  PumpFor(kBeforeLogOnSeconds);
+  SendChar('H');
+  PumpFor(kBetweenHSeconds);
+  SendChar('H');
+  PumpFor(kBetweenHSeconds);
+  SendChar('H');
+  while (RxAvailable()) ProcessIncomingChar();
+  if (!CarrierDetect() || !WaitForData() || !CarrierDetect()) return false;
+  for (;;) {
+    TakeUserNumberPrompt();
+    session.MaskEcho = true;
+    SendText(config.UserId + "," + config.Password);
+    DrainInput();
+    session.MaskEcho = false;
+    SendLine(page.empty() ? std::string() : "," + page);
+    if (session.Aborted || !CarrierDetect()) {
+      HangUp();
+      return false;
+    }
+    int r = WaitForEither("U#", "Orvia");
+    if (r == 1) continue;
+    if (r == 0) {
+      if (session.Aborted) HangUp();
+      return false;
+    }
+    StartCallMeter();
+    session.BannerArmed = true;
+    return session.NoPromptWait || WaitForPrompt();
+  }
+}
+
+// A page change on an established call.
+bool ChangePage(const std::string& page) {
+  session.BannerArmed = true;
+  if (LineStartsWith("Com") && !SendCommand("EXI")) return false;
+  if (page.empty()) return true;
+  if (LineStartsWith("P " + page + frame::Config.PromptChar)) return true;
+  SendLine("M" + page);
+  return session.NoPromptWait || WaitForPrompt();
+}
+
+bool Attempt(const std::string& page) {
+  std::string base = hooks.CurrentWorkFileBase ? hooks.CurrentWorkFileBase() : std::string();
+  session.BannerFileName = base + ".BTN";
+  session.BannerOpen = false;
+  if (CarrierDetect()) return ChangePage(page);
+  session.MailWaiting = false;
+  session.StayOnline = false;
+  serial.FlowOn = true;
+  int r;
+  do {
+    r = Dial();
+  } while (r == kDialAgain);
+  if (r == kGiveUp) {
+    if (session.Aborted) HangUp();
+    return false;
+  }
+  return LogOnAt(page);
+}
+
+void EndAttempt() {
+  session.BannerArmed = false;
+  if (session.BannerOpen) captures.BannerFile.Close();
+  session.BannerOpen = false;
+}
+
+void HangUpAndWaitForCarrierDrop() {
+  HangUp();
+  double start = SecondsSinceMidnight();
+  while (CarrierDetect()) {
+    double elapsed = ElapsedSince(start);
+    if (elapsed > kCarrierDropLimitSeconds) return;
+    IdleFor(kCarrierDropLimitSeconds - elapsed);
+  }
+}
+
+}  // namespace
+
+void SendModemCommand(const std::string& command) {
+  if (session.Aborted) return;
+  serial.CharDelayMs = session.ModemCharDelay;
+  SendText(ui::ExpandControls(command));
+  PumpFor(kAfterCommandSeconds);
+  SendText(ui::ExpandControls(frame::Config.CommandTerminator));
+  PumpFor(kAfterTerminatorSeconds);
+  serial.CharDelayMs = 0;
+}
+
+bool GoToPage(const std::string& page) {
+  ShowGoToPageHelp();
+  if (!CarrierDetect()) ClearOnlineWindow();
+  for (;;) {
+    bool ok = Attempt(page);
+    EndAttempt();
+    if (ok || session.Aborted) return ok;
+    if (CarrierDetect()) HangUpAndWaitForCarrierDrop();
+  }
+}
+
+bool LogOn() {
+  return GoToPage("");
+}
+
+bool LogOff() {
+  if (CarrierDetect() && session.MailWaiting) {
+    const std::string& line = session.CurrentLine;
+    bool atDigit = !line.empty() && line[0] >= '0' && line[0] <= '9';
+    bool ok = atDigit || SendCommand("EXI");
+    if (ok && hooks.ReadWaitingMail) hooks.ReadWaitingMail();
+  }
+  if (session.StayOnline || !CarrierDetect()) return true;
+  if (LineStartsWith("Com")) SendCommand("EXI");
+  bool savedBlanksOff = session.BlanksOff;
+  session.BlanksOff = true;
+  SendLine(session.RtcMode && session.CurrentLine.empty() ? "/BYE" : "BYE");
+  bool ended = false;
+  if (WaitFor("OFF")) {
+    StopCallMeter();
+    PumpFor(kAfterOffSeconds);
+    HangUp();
+    ended = true;
+  }
+  session.BlanksOff = savedBlanksOff;
+  return ended;
+}
+
+void SessionStartUp() {
+  ui::EnterLongScreen();
+  DrawFreshOnlineScreen();
+  if (session.ResetAtStartOnly) SendModemCommand(frame::Config.ResetCommand);
+  ui::LeaveLongScreen();
+}
+
+}  // namespace quillon::comm

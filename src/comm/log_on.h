@@ -1,0 +1,22 @@
+// Going on line and to a page of the service, and logging off: the modem dialogue, the log-on
+// with the user number and password, page changes on an established call, "BYE".
+#pragma once
+
+#include <string>
+
+namespace quillon::comm {
+
+// Sends a modem command (caret notation) and the configured terminator, with the pauses the
+// modem needs to answer each.
+void SendModemCommand(const std::string& command);
+// Brings the call to the page (dialling and logging on first when no call is up); keeps trying
+// until it succeeds or the user presses Esc.
+bool GoToPage(const std::string& page);
+bool LogOn();
+// Reads waiting mail, says goodbye and hangs up unless the user asked to stay on line; true
+// when the call ended, stays up by request, or was already down.
+bool LogOff();
+// At start-up: the on-line screen, and the modem reset when "/MR" asks for it only then.
+void SessionStartUp();
+
+}  // namespace quillon::comm

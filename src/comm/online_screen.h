@@ -1,0 +1,18 @@
+// The frame of the on-line screen: banner with clock and cost on row 1, key help on row 2, the
+// on-line window in between, the status line at the bottom. The screen is kept between on-line
+// operations, so each one comes back to the window as the last one left it.
+#pragma once
+
+#include "ui/windows.h"
+
+namespace quillon::comm {
+
+extern ui::ScreenBuffer OnlineScreen;
+
+void BeginOnlineScreen();
+void EndOnlineScreen();
+void DrawFreshOnlineScreen();
+// Clears the on-line window in colour 8.
+void ClearOnlineWindow();
+
+}  // namespace quillon::comm

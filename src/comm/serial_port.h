@@ -1,0 +1,77 @@
+// The serial port driver: one 8250/16450 UART on COM1 to COM4 driven through its registers,
+// reception by interrupt into the 8192-byte receive ring, transmission by polling. Everything
+// else in the program talks to the modem through these operations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/serial_bus.h"
+
+namespace quillon::comm {
+
+inline constexpr int kRingSize = 8192;
+
+// The configuration values the driver reads; the configuration fills them.
+struct SerialSettings {
+  int16_t ComPort = 1;
+  uint16_t Speed = 1200;
+};
+
+struct SerialState {
+  SerialSettings Settings;
+
+  uint16_t PortBase = 0x3F8;
+  uint8_t InterruptVector = 0x0C;
+  uint8_t EnableMask = 0xEF;
+  uint8_t DisableMask = 0x10;
+  platform::InterruptHandler SavedVector;
+
+  std::array<uint8_t, kRingSize> ReceiveRing{};
+  uint16_t RxHead = 0;  // where the next received byte goes; only the interrupt advances it
+  uint16_t RxTail = 0;  // the oldest unread byte; the ring is empty when RxHead = RxTail
+  bool RxWrapped = false;
+  bool FlowOn = true;
+  bool LocalEcho = true;
+  bool SuppressTransmit = false;
+  uint16_t CharDelayMs = 0;
+
+  std::array<uint8_t, kRingSize> SnapshotRing{};
+  uint16_t SnapshotHead = 0;
+  uint16_t SnapshotTail = 0;
+
+  // Shows a problem of the line to the user (a device or peer that cannot be opened), once
+  // each; set by the program frame. Until it is set, the problems stay queued.
+  std::function<void(const std::string&)> ShowProblem;
+};
+
+extern SerialState serial;
+
+// Resets the driver's state to its initial values (the settings and ShowProblem stay).
+void InitialiseSerialPort();
+
+void SerialOpen();
+void SerialClose();
+void HangUp();
+bool CarrierDetect();
+bool DtrIsOn();
+bool RxAvailable();
+void RxGetChar(uint8_t& byte);
+void RxInject(uint8_t byte);
+void TxRawChar(uint8_t byte);
+void SendChar(uint8_t byte);
+void SendText(const std::string& text);
+void SendLine(const std::string& text);
+std::string RxLineBack(int n);
+bool WaitLineQuiet();
+void FlushUntilQuiet();
+void SaveRxRing();
+void RestoreRxRing();
+
+// Hands the line's waiting problems to ShowProblem; the session engine calls it where a
+// message may appear.
+void ReportLineProblems();
+
+}  // namespace quillon::comm

@@ -1,0 +1,7 @@
+#include "comm/session_hooks.h"
+
+namespace quillon::comm {
+
+SessionHooks hooks;
+
+}  // namespace quillon::comm

@@ -1,0 +1,77 @@
+// The session engine's state: the flags every on-line operation reads and sets, the line being
+// received, and the capture slots that completed lines are written to.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/dos_files.h"
+
+namespace quillon::comm {
+
+inline constexpr size_t kMaxLineLength = 255;
+inline constexpr size_t kNoticeNameLength = 12;
+
+struct SessionState {
+  bool Aborted = false;
+  std::string CurrentLine;
+  uint8_t PrevChar = ' ';
+  bool MailWaiting = false;
+  bool ShowNextLineFeed = true;
+  bool BlanksOff = false;
+  bool ShowAllLineFeeds = false;
+  bool SevenBit = true;
+  bool QuoteFix = false;
+  bool MaskEcho = false;
+  int MaskIndex = 1;
+  // The part of CurrentLine that came in while MaskEcho was set: the capture files get the
+  // mask text there, so that the password never reaches a file. -1 when none.
+  int MaskedFrom = -1;
+  int MaskedTo = -1;
+  bool RtcMode = false;
+  bool StayOnline = false;
+  bool KeyboardLocked = false;
+  bool FixPromptRequest = false;
+  bool NoPromptWait = false;
+  bool AutoContinue = true;
+  bool NoticeReplyOn = true;
+  std::deque<std::string> NoticeList;  // most recent first
+  int32_t ExpectedBlocks = -1;
+  bool PrimeTimeCall = false;
+  bool SevenBitTextSeen = false;
+  bool LastCarrier = false;
+  bool LastDtr = false;
+  int OnlineCursorRow = 1;
+  int OnlineCursorColumn = 1;
+
+  // Capture slot flags; the files are in `captures`.
+  bool CaptureOn = false;
+  int32_t CaptureBytes = 0;
+  bool BannerArmed = false;
+  bool BannerOpen = false;
+  std::string BannerFileName;
+  bool ListCaptureOn = false;
+  bool LibraryCaptureOn = false;
+
+  // From the command line.
+  bool ResetAtStartOnly = false;  // "/MR"
+  uint16_t ModemCharDelay = 0;    // "/D"
+  uint16_t LogonScript = 0;       // "/LS"
+};
+
+// The text files behind the capture slots, opened and closed by their owners.
+struct CaptureFiles {
+  platform::dos::DosFile CaptureFile;
+  platform::dos::DosFile BannerFile;
+  platform::dos::DosFile ListCapture;
+  platform::dos::DosFile LibraryCapture;
+};
+
+extern SessionState session;
+extern CaptureFiles captures;
+
+// Resets the session state and closes the capture files.
+void InitialiseSession();
+
+}  // namespace quillon::comm

@@ -1,0 +1,265 @@
+#include "comm/waits.h"
+
+#include <array>
+
+#include "comm/incoming.h"
+#include "comm/serial_port.h"
+#include "comm/session_clock.h"
+#include "comm/session_state.h"
+#include "comm/status_line.h"
+#include "frame/config_record.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "ui/get_key.h"
+#include "ui/menu_state.h"
+#include "ui/screen.h"
+
+namespace quillon::comm {
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kScanF4 = 62;
+constexpr uint8_t kScanF5 = 63;
+constexpr uint8_t kCr = 0x0D;
+constexpr double kPromptQuietSeconds = 0.3;
+constexpr double kLineGapSeconds = 0.25;
+
+// Swaps the configured prompt character for the length of one call.
+class PromptOverride {
+ public:
+  explicit PromptOverride(char promptChar) : saved_(frame::Config.PromptChar) {
+    frame::Config.PromptChar = promptChar;
+  }
+  ~PromptOverride() { frame::Config.PromptChar = saved_; }
+
+ private:
+  char saved_;
+};
+
+// A match position in a text the line is watched for. A character that breaks a partial match
+// starts the search again without being compared with the text's first character.
+struct Match {
+  const std::string& text;
+  size_t matched = 0;
+  void Advance(uint8_t c) {
+    if (matched < text.size() && c == static_cast<uint8_t>(text[matched])) {
+      ++matched;
+    } else {
+      matched = 0;
+    }
+  }
+  bool Complete() const { return matched >= text.size(); }
+};
+
+// Waits for the next received byte with the idle time-out; false when none came, or F4 or Esc
+// ended the wait.
+bool NextByteArrives() {
+  double timeout = frame::Config.TimeoutSeconds;
+  double start = SecondsSinceMidnight();
+  while (!RxAvailable()) {
+    CheckKeyboardOnline();
+    if (session.FixPromptRequest || session.Aborted || RxAvailable()) break;
+    double elapsed = ElapsedSince(start);
+    if (elapsed > timeout) break;
+    IdleFor(timeout - elapsed);
+  }
+  return !session.FixPromptRequest && !session.Aborted && RxAvailable();
+}
+
+// Feeds received characters to the matches until one is complete or the wait ends.
+template <size_t N>
+void WatchFor(std::array<Match, N>& matches) {
+  bool carrierAtStart = CarrierDetect();
+  for (;;) {
+    if (!NextByteArrives()) return;
+    ProcessIncomingChar();
+    CheckKeyboardOnline();
+    bool complete = false;
+    for (Match& m : matches) {
+      m.Advance(session.PrevChar);
+      complete = complete || m.Complete();
+    }
+    if (complete || session.FixPromptRequest || session.Aborted) return;
+    if (carrierAtStart && !CarrierDetect()) return;
+  }
+}
+
+// After the prompt character: true when the line stays quiet (NULs aside) for 0.3 s.
+bool PromptStaysQuiet() {
+  double start = SecondsSinceMidnight();
+  for (;;) {
+    double elapsed = ElapsedSince(start);
+    if (elapsed > kPromptQuietSeconds) return true;
+    if (!RxAvailable()) {
+      IdleFor(kPromptQuietSeconds - elapsed);
+      continue;
+    }
+    ProcessIncomingChar();
+    if (session.PrevChar != 0) return false;
+  }
+}
+
+void SoundNoticeReply() {
+  platform::Platform& p = platform::Current();
+  for (int hz : {4000, 2000, 1000}) p.Beep(hz, 100);
+}
+
+bool AnswerNotices(bool found) {
+  while (!session.NoticeList.empty()) {
+    std::string name = session.NoticeList.front();
+    session.NoticeList.pop_front();
+    if (!found) continue;
+    session.NoticeReplyOn = false;
+    found = SendCommand("N " + name + " This is Quillon speaking.  I will page " +
+                        frame::Config.MailAddress + " for you.");
+    session.NoticeReplyOn = true;
+    SoundNoticeReply();
+  }
+  return found;
+}
+
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+void CheckKeyboardOnline() {
+  if (session.KeyboardLocked || !ui::KeyWaiting()) return;
+  ui::state.HelpTopic.clear();
+  uint8_t key = ui::GetKey();
+  if (key == 0) {
+    uint8_t scan = ui::ReadKeyCode();
+    if (scan == kScanF4) {
+      session.FixPromptRequest = true;
+    } else if (scan == kScanF5) {
+      session.StayOnline = !session.StayOnline;
+      UpdateStatusLine();
+    }
+  } else if (key == kEsc) {
+    session.Aborted = true;
+  } else {
+    SendChar(key);
+  }
+}
+
+void DrainInput() {
+  while (RxAvailable() && !session.Aborted) {
+    ProcessIncomingChar();
+    CheckKeyboardOnline();
+  }
+}
+
+void PumpFor(double seconds) {
+  double start = SecondsSinceMidnight();
+  for (;;) {
+    ProcessIncomingChar();
+    CheckKeyboardOnline();
+    if (session.Aborted) return;
+    double elapsed = ElapsedSince(start);
+    if (elapsed > seconds) return;
+    if (!RxAvailable()) IdleFor(seconds - elapsed);
+  }
+}
+
+bool WaitFor(const std::string& text) {
+  std::array<Match, 1> matches{Match{text}};
+  WatchFor(matches);
+  bool result = session.FixPromptRequest || matches[0].Complete();
+  session.FixPromptRequest = false;
+  return result;
+}
+
+int WaitForEither(const std::string& a, const std::string& b) {
+  std::array<Match, 2> matches{Match{a}, Match{b}};
+  WatchFor(matches);
+  session.FixPromptRequest = false;
+  if (matches[1].Complete()) return 2;
+  return matches[0].Complete() ? 1 : 0;
+}
+
+bool LineStartsWith(const std::string& text) {
+  return session.CurrentLine.starts_with(text);
+}
+
+bool WaitForPrompt() {
+  do {
+    if (!WaitFor(std::string(1, frame::Config.PromptChar))) return false;
+  } while (!PromptStaysQuiet());
+  bool found = true;
+  if (LineStartsWith("Enter #, <P") && session.AutoContinue) found = SendCommand("C");
+  if (LineStartsWith("P ") && session.NoticeReplyOn && !session.NoticeList.empty()) {
+    found = AnswerNotices(found);
+  }
+  std::string before = RxLineBack(1);
+  if (Contains(before, "not a member")) found = SendCommand("Y");
+  if (Contains(before, "Enter #, <C")) found = SendCommand("PRO NON");
+  if (Contains(before, "BROwse, ")) found = SendCommand("PRO NON");
+  return found;
+}
+
+bool WaitForPromptWith(char promptChar) {
+  PromptOverride prompt(promptChar);
+  return WaitForPrompt();
+}
+
+bool SendCommand(const std::string& text) {
+  bool found;
+  // A rejected command is sent again; a missing prompt ends the repeats.
+  do {
+    if (session.Aborted) return false;
+    SendLine(text);
+    found = WaitForPrompt();
+  } while (found && LineBackWasRejection());
+  return found;
+}
+
+bool SendCommandWithPrompt(const std::string& text, char promptChar) {
+  if (session.Aborted) return false;
+  PromptOverride prompt(promptChar);
+  return SendCommand(text);
+}
+
+bool ReadLine(std::string& line) {
+  uint8_t prompt = static_cast<uint8_t>(frame::Config.PromptChar);
+  for (;;) {
+    do {
+      ProcessIncomingChar();
+      CheckKeyboardOnline();
+    } while (!session.Aborted && session.PrevChar != kCr && RxAvailable());
+    if (!RxAvailable()) {
+      IdleFor(20.0 / frame::Config.Speed);
+      if (!RxAvailable()) IdleFor(kLineGapSeconds);
+    }
+    if (session.Aborted || session.PrevChar == kCr) break;
+    if (!RxAvailable() && session.PrevChar == prompt) break;
+  }
+  if (session.PrevChar != kCr || session.Aborted) return false;
+  line = session.CurrentLine;
+  return true;
+}
+
+bool WaitForData() {
+  double timeout = frame::Config.TimeoutSeconds;
+  double start = SecondsSinceMidnight();
+  for (;;) {
+    CheckKeyboardOnline();
+    double elapsed = ElapsedSince(start);
+    if (RxAvailable() || session.Aborted || elapsed > timeout || !CarrierDetect()) break;
+    IdleFor(timeout - elapsed);
+  }
+  return RxAvailable();
+}
+
+bool LineBackWasRejection() {
+  std::string line = RxLineBack(2);
+  line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size()
+                                                                 : line.find_first_not_of(' '));
+  return line.starts_with("Unrec") || line.starts_with("Choice no");
+}
+
+void FreeNoticeList() {
+  session.NoticeList.clear();
+}
+
+}  // namespace quillon::comm

@@ -1,0 +1,27 @@
+// The waits and sends every on-line operation is built from: each processes the received text
+// and watches the keyboard while it waits (Esc aborts, F4 fixes a garbled prompt, F5 toggles
+// staying on line, other keys go to the modem).
+#pragma once
+
+#include <string>
+
+namespace quillon::comm {
+
+void CheckKeyboardOnline();
+// Processes everything waiting, with the keyboard test, until the ring is empty or Aborted.
+void DrainInput();
+void PumpFor(double seconds);
+bool WaitFor(const std::string& text);
+// 1 when a arrived, 2 when b arrived, 0 on time-out, F4, Esc or carrier loss.
+int WaitForEither(const std::string& a, const std::string& b);
+bool LineStartsWith(const std::string& text);
+bool WaitForPrompt();
+bool WaitForPromptWith(char promptChar);
+bool SendCommand(const std::string& text);
+bool SendCommandWithPrompt(const std::string& text, char promptChar);
+bool ReadLine(std::string& line);
+bool WaitForData();
+bool LineBackWasRejection();
+void FreeNoticeList();
+
+}  // namespace quillon::comm

@@ -1,0 +1,145 @@
+// The GuildHouse Configuration menu and its commands.
+#include <utility>
+
+#include "frame/frame_state.h"
+#include "frame/guildhouse_setup.h"
+#include "frame/pending_sections.h"
+#include "platform/keys.h"
+#include "ui/get_key.h"
+#include "ui/menu_screen.h"
+#include "ui/menu_state.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/text_utils.h"
+#include "ui/windows.h"
+
+namespace quillon::frame {
+namespace {
+
+uint8_t UpperKey(uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
+}
+
+void DrawConfigurationMenu() {
+  ui::ClearScreenWithBanner();
+  UpdateStatusLine();
+  ShowGuildHouseList();
+  ui::BeginMenuScreen("GuildHouse Configuration menu", true, 3, 1, ui::state.ScreenRows - 1, 39);
+  ui::MenuHeading("Options:");
+  ui::MenuOption("A", "Add a GuildHouse");
+  ui::MenuOption("E", "Edit a GuildHouse");
+  ui::MenuOption("D", "Delete a GuildHouse");
+  ui::NextLine();
+  ui::MenuOption("S", "Sort GuildHouse list");
+  ui::MenuHeading("Navigation:");
+  ui::MenuOption(" F2", "Go to OV Mail menu");
+  ui::MenuOption(" F4", "Go to Terminal menu");
+  ui::MenuOption("Esc", "Return to Main menu");
+  ui::PlaceCommandCursor();
+}
+
+}  // namespace
+
+void GuildHouseConfigurationMenu() {
+  state.NavigationCode = kToMainMenu;
+  DrawConfigurationMenu();
+  for (;;) {
+    ui::state.HelpTopic = "GuildHouse setup menu";
+    ui::state.HelpItem = 0;
+    uint8_t key = UpperKey(ui::GetKey());
+    if (key == ui::kEsc) return;
+    if (key == 0) {
+      uint8_t code = ui::ReadKeyCode();
+      if (code == platform::scan::F(2)) state.NavigationCode = kToMailMenu;
+      if (code == platform::scan::F(4)) state.NavigationCode = kToTerminalMenu;
+    } else if (key == 'A' || key == 'E' || key == 'D') {
+      if (key == 'A') AddGuildHouse();
+      if (key == 'E') EditGuildHouse();
+      if (key == 'D') DeleteGuildHouse();
+      if (state.NavigationCode == kToMainMenu) DrawConfigurationMenu();
+    } else if (key == 'S') {
+      SortGuildHouses();
+    }
+    if (state.NavigationCode != kToMainMenu) return;
+  }
+}
+
+void AddGuildHouse() {
+  int& count = GuildHouses.GuildHouseCount;
+  if (count >= kMaxGuildHouses) {
+    ui::MessageBox("You can only have " + ui::IntToText(kMaxGuildHouses) +
+                   " GuildHouses configured at any one time.");
+    return;
+  }
+  GuildHouseEntry& entry = GuildHouses.Entry(count + 1);
+  entry = GuildHouseEntry{};
+  entry.InputArchive = "INPUT.TXT";
+  entry.OutputArchive = "OUTPUT.TXT";
+  ++count;
+  if (!EditGuildHouseEntry(entry)) {
+    --count;
+    entry = GuildHouseEntry{};
+  }
+}
+
+void EditGuildHouse() {
+  int index;
+  if (!ChooseGuildHouse(index)) return;
+  GuildHouseEntry copy = GuildHouses.Entry(index);
+  if (EditGuildHouseEntry(copy)) GuildHouses.Entry(index) = std::move(copy);
+}
+
+void DeleteGuildHouse() {
+  int index;
+  if (!ChooseGuildHouse(index)) return;
+  int& count = GuildHouses.GuildHouseCount;
+  for (int i = index; i < count; ++i) GuildHouses.Entry(i) = std::move(GuildHouses.Entry(i + 1));
+  GuildHouses.Entry(count) = GuildHouseEntry{};
+  --count;
+  ShowGuildHouseList();
+}
+
+void SortGuildHouses() {
+  int count = GuildHouses.GuildHouseCount;
+  for (int i = 1; i < count; ++i) {
+    for (int j = i + 1; j <= count; ++j) {
+      if (ui::UpperCaseCopy(GuildHouses.Entry(j).Name) <
+          ui::UpperCaseCopy(GuildHouses.Entry(i).Name)) {
+        std::swap(GuildHouses.Entry(i), GuildHouses.Entry(j));
+      }
+    }
+  }
+  ShowGuildHouseList();
+  ui::PlaceCommandCursor();
+}
+
+bool ChooseGuildHouse(int& index) {
+  int count = GuildHouses.GuildHouseCount;
+  if (count == 0) return false;
+  ui::WindowRecord window;
+  ui::OpenMenuWindow("Which GuildHouse?", window, ui::state.MidRow + 4, 9, ui::state.MidRow + 9,
+                     34);
+  ui::MenuOption("Esc", "Abort");
+  std::string last(1, static_cast<char>('A' + count - 1));
+  ui::MenuOption(count == 1 ? "A" : "A-" + last, "Choose GuildHouse");
+  ui::PlaceCommandCursor();
+  bool chosen = false;
+  for (;;) {
+    ui::state.HelpTopic = "Choose GuildHouse";
+    ui::state.HelpItem = 0;
+    uint8_t key = UpperKey(ui::GetKey());
+    if (key == 0) {
+      ui::ReadKeyCode();
+    } else if (key == ui::kEsc) {
+      break;
+    } else if (key >= 'A' && key < 'A' + count) {
+      index = key - 'A' + 1;
+      chosen = true;
+      break;
+    }
+  }
+  ui::CloseWindow(window);
+  return chosen;
+}
+
+}  // namespace quillon::frame

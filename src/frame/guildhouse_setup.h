@@ -1,0 +1,32 @@
+// The GuildHouse Configuration menu (F6) with its commands and editing window, the
+// "Which GuildHouse?" picker, the GuildHouse dispatcher and the GuildHouse list panel.
+#pragma once
+
+#include "frame/guildhouse_table.h"
+
+namespace quillon::frame {
+
+inline constexpr const char* kProductIndexFile = "ORVIA.LST";
+
+void GuildHouseConfigurationMenu();
+void AddGuildHouse();
+void EditGuildHouse();
+void DeleteGuildHouse();
+void SortGuildHouses();
+
+// The editing window on entry; true when the user saved an entry with a page and work files.
+bool EditGuildHouseEntry(GuildHouseEntry& entry);
+// Fills Name from the product index line of the entry's page; a missing file changes nothing.
+void LookUpGuildHouseName(GuildHouseEntry& entry);
+
+// The picker; false when no GuildHouse is configured or the user pressed Esc.
+bool ChooseGuildHouse(int& index);
+
+// Shows the menus of the GuildHouse that NavigationCode 1..11 selects until it changes.
+void GuildHouseDispatcher();
+// The "GuildHouses" panel of the main and configuration menus.
+void ShowGuildHouseList();
+// Activity flag n of the current GuildHouse entry.
+bool CurrentActivityFlag(int flag);
+
+}  // namespace quillon::frame

@@ -1,0 +1,77 @@
+// A non-blocking host byte stream (a TCP socket, a serial device, the socket to a child
+// program) with its outgoing queue, as the serial backends and the modem's far ends use it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quillon::platform {
+
+class FdStream {
+ public:
+  enum class Status { Closed, Connecting, Open };
+
+  FdStream() = default;
+  ~FdStream() { Close(); }
+  FdStream(const FdStream&) = delete;
+  FdStream& operator=(const FdStream&) = delete;
+
+  // Takes the descriptor over (made non-blocking); `connecting` for a socket whose
+  // non-blocking connect is still under way.
+  void Adopt(int fd, bool connecting = false);
+  void Close();
+
+  Status State() const { return status_; }
+  bool IsOpen() const { return status_ == Status::Open; }
+  int Fd() const { return fd_; }
+  short PollEvents() const;
+  // Why the stream closed by itself (a refused connection, a vanished device); empty otherwise.
+  const std::string& Error() const { return error_; }
+
+  // Queues bytes for the far side; they go out as the descriptor takes them.
+  void Write(const void* data, size_t size);
+  // Completes a connect, sends what is queued and appends what arrived to `in`. The stream
+  // closes itself on end of file or an error.
+  void Pump(std::string& in);
+
+ private:
+  void Fail(const std::string& what, int error);
+  void FinishConnect();
+  void Flush();
+
+  int fd_ = -1;
+  bool socket_ = false;
+  Status status_ = Status::Closed;
+  std::string out_;
+  std::string error_;
+};
+
+// Received bytes waiting to be taken one at a time.
+class ByteQueue {
+ public:
+  bool Empty() const { return next_ == data_.size(); }
+  void Append(const std::string& bytes) { data_ += bytes; }
+  uint8_t Pop() {
+    uint8_t byte = static_cast<uint8_t>(data_[next_++]);
+    if (next_ == data_.size()) Clear();
+    return byte;
+  }
+  void Clear() {
+    data_.clear();
+    next_ = 0;
+  }
+
+ private:
+  std::string data_;
+  size_t next_ = 0;
+};
+
+// Splits "HOST:PORT" (or "[v6]:PORT"); false unless both parts are there and the port is a
+// number from 1 to 65535.
+bool SplitHostPort(const std::string& text, std::string& host, std::string& port);
+
+// Starts a non-blocking TCP connection; returns the socket, or -1 with the reason in `error`.
+int StartTcpConnect(const std::string& host, const std::string& port, std::string& error);
+
+}  // namespace quillon::platform

@@ -1,0 +1,106 @@
+#include "comm/waits.h"
+
+#include "comm/session_fixture.h"
+
+namespace quillon::comm {
+namespace {
+
+constexpr uint8_t kScanF4 = 62;
+constexpr uint8_t kScanF5 = 63;
+
+using WaitsTest = SessionTest;
+
+TEST_F(WaitsTest, WaitForMatchesAcrossCharactersAndTimesOutWhenIdle) {
+  line.At(1.0, "you are at OK");
+  EXPECT_TRUE(WaitFor("OK"));
+  EXPECT_NEAR(fake.Now(), 1.0, 1e-6);
+
+  // The time-out restarts with every character: 100 s of slow output does not time out.
+  for (int i = 1; i <= 10; ++i) line.At(1.0 + i * 10, ".");
+  line.At(111.0, "DONE");
+  EXPECT_TRUE(WaitFor("DONE"));
+
+  // "OOK": the second O breaks the partial match and is not taken as a new start.
+  line.At(fake.Now() + 1, "OOK");
+  double start = fake.Now();
+  EXPECT_FALSE(WaitFor("OK"));
+  EXPECT_NEAR(fake.Now() - start, 61.0, 0.1);
+}
+
+TEST_F(WaitsTest, WaitForEitherPrefersTheSecondText) {
+  line.At(1.0, "xxAB");
+  EXPECT_EQ(WaitForEither("AB", "B"), 2);
+  line.At(fake.Now() + 1, "CONNECT 2400");
+  EXPECT_EQ(WaitForEither("CONNECT", "NO CARRIER"), 1);
+}
+
+TEST_F(WaitsTest, F4EndsWaitForWithSuccessAndWaitForEitherWithFailure) {
+  fake.PressScan(kScanF4, 2.0);
+  EXPECT_TRUE(WaitFor("never"));
+  EXPECT_FALSE(session.FixPromptRequest);
+  fake.PressScan(kScanF4, 2.0);
+  EXPECT_EQ(WaitForEither("never", "not at all"), 0);
+  EXPECT_FALSE(session.FixPromptRequest);
+}
+
+TEST_F(WaitsTest, EscAbortsEveryWait) {
+  fake.PressKey(27, 1.0);
+  EXPECT_FALSE(WaitFor("never"));
+  EXPECT_TRUE(session.Aborted);
+  EXPECT_FALSE(SendCommand("IND"));
+  EXPECT_FALSE(SendCommandWithPrompt("IND", '>'));
+}
+
+TEST_F(WaitsTest, F5TogglesStayOnlineOnTheStatusLine) {
+  fake.PressScan(kScanF5, 1.0);
+  line.At(2.0, "go");
+  EXPECT_TRUE(WaitFor("go"));
+  EXPECT_TRUE(session.StayOnline);
+  EXPECT_EQ(Row(25).substr(22, 4), "STAY");
+}
+
+TEST_F(WaitsTest, PromptNeedsAQuietLineButNulsDoNotCount) {
+  line.At(1.0, "Really? no\r\nP 200?");
+  line.At(1.1, std::string("\0\0", 2));
+  EXPECT_TRUE(WaitForPrompt());
+  EXPECT_EQ(session.CurrentLine, "P 200?");
+  EXPECT_NEAR(fake.Now(), 1.31, 0.02);
+
+  // A prompt character in the middle of the text is not a prompt.
+  line.At(fake.Now() + 1, "What? ");
+  line.At(fake.Now() + 1.2, "more\r\nP 1>");
+  EXPECT_TRUE(WaitForPromptWith('>'));
+  EXPECT_EQ(session.CurrentLine, "P 1>");
+  EXPECT_EQ(frame::Config.PromptChar, '?');
+}
+
+TEST_F(WaitsTest, ReadLineGivesLinesUntilThePrompt) {
+  line.At(1.0, "first\r\nsecond\r\nP 200?");
+  std::string text;
+  ASSERT_TRUE(ReadLine(text));
+  EXPECT_EQ(text, "first");
+  ASSERT_TRUE(ReadLine(text));
+  EXPECT_EQ(text, "second");
+  EXPECT_FALSE(ReadLine(text));
+  EXPECT_EQ(session.CurrentLine, "P 200?");
+}
+
+TEST_F(WaitsTest, WaitForDataTimesOutWithoutCarrierAtOnce) {
+  double start = fake.Now();
+  EXPECT_FALSE(WaitForData());
+  EXPECT_LT(fake.Now() - start, 0.1);  // no carrier: nothing to wait for
+}
+
+TEST_F(WaitsTest, PumpForRunsForItsTimeAndStopsOnEsc) {
+  line.At(0.5, "text");
+  PumpFor(1.0);
+  EXPECT_NEAR(fake.Now(), 1.0, 0.02);
+  EXPECT_EQ(session.CurrentLine, "text");
+  fake.PressKey(27, 0.5);
+  PumpFor(5.0);
+  EXPECT_TRUE(session.Aborted);
+  EXPECT_NEAR(fake.Now(), 1.5, 0.02);
+}
+
+}  // namespace
+}  // namespace quillon::comm

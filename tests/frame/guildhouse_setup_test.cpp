@@ -1,0 +1,218 @@
+#include "frame/guildhouse_setup.h"
+
+#include "frame/config_file.h"
+#include "frame/exit_reminder.h"
+#include "frame/frame_fixture.h"
+#include "frame/main_menu.h"
+#include "platform/dos_files.h"
+#include "platform/keys.h"
+#include "ui/dates.h"
+#include "ui/menu_state.h"
+
+namespace quillon::frame {
+namespace {
+
+namespace dos = platform::dos;
+namespace scan = platform::scan;
+
+// Keys as typed: Enter, Esc, Ctrl-A, Ctrl-X.
+constexpr const char* kEnter = "\r";
+constexpr const char* kEsc = "\x1b";
+constexpr const char* kCtrlA = "\x01";
+constexpr const char* kCtrlX = "\x18";
+
+// A line of the product index: the page, a mnemonic, the name from column 19.
+std::string IndexLine(const std::string& page, const std::string& name) {
+  std::string line = page + " MNEMONIC";
+  line.resize(18, ' ');
+  return line + name + "\r\n";
+}
+
+class GuildHouseSetupTest : public FrameTest {
+ protected:
+  void AddNamed(int index, const std::string& name) {
+    GuildHouseEntry& entry = GuildHouses.Entry(index);
+    entry = GuildHouseEntry{};
+    entry.Name = name;
+    entry.Page = std::to_string(100 + index);
+    entry.WorkFileBase = "GH" + std::to_string(index);
+    GuildHouses.GuildHouseCount = std::max(GuildHouses.GuildHouseCount, index);
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= GuildHouses.GuildHouseCount; ++i) {
+      names.push_back(GuildHouses.Entry(i).Name);
+    }
+    return names;
+  }
+};
+
+TEST_F(GuildHouseSetupTest, AddLooksUpTheNameAndDerivesTheWorkFiles) {
+  ASSERT_EQ(dos::WriteWholeFile("ORVIA.LST", IndexLine("041", "Other") +
+                                                 IndexLine("042", "Writers' Guild") +
+                                                 IndexLine("420", "Chat")),
+            dos::kOk);
+  fake.TypeText("A");
+  fake.Then([&] {
+    EXPECT_TRUE(fake.ScreenContains("GuildHouse editing window"));
+    EXPECT_TRUE(fake.ScreenContains("  Orvia page number:"));
+    EXPECT_TRUE(fake.ScreenContains(" Input archive file: INPUT.TXT"));
+  });
+  fake.TypeText("42");
+  fake.TypeText(kEnter);
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("    GuildHouse name: Writers' Guild")); });
+  fake.TypeText(kEnter);
+  fake.TypeText(kEnter);
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains(" Quillon work files: WRITERSG")); });
+  fake.TypeText(kEsc);
+  fake.Then([&] {
+    EXPECT_TRUE(fake.ScreenContains("GuildHouse Configuration menu"));
+    EXPECT_TRUE(fake.ScreenContains(" A Writers' Guild"));
+  });
+  fake.TypeText(kEsc);
+  GuildHouseConfigurationMenu();
+  EXPECT_EQ(state.NavigationCode, kToMainMenu);
+  ASSERT_EQ(GuildHouses.GuildHouseCount, 1);
+  const GuildHouseEntry& entry = GuildHouses.Entry(1);
+  EXPECT_EQ(entry.Page, "42");
+  EXPECT_EQ(entry.Name, "Writers' Guild");
+  EXPECT_EQ(entry.WorkFileBase, "WRITERSG");
+  EXPECT_EQ(entry.OutputArchive, "OUTPUT.TXT");
+  EXPECT_FALSE(dos::FileExists("WRITERSG.$$$"));  // the probe is gone
+
+  // The GuildHouse persists: the exit saves it and the next start loads it.
+  ExitReminder();
+  SetDefaults();
+  ASSERT_TRUE(LoadConfiguration());
+  EXPECT_EQ(GuildHouses.Entry(1).Name, "Writers' Guild");
+}
+
+TEST_F(GuildHouseSetupTest, WorkFilesFromTheNameAndUnusableNamesKeepTheUserInTheField) {
+  fake.TypeText("A");
+  fake.TypeText("615\rP.C. Users & Friends\r\r");
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains(" Quillon work files: PCUSERSF")); });
+  fake.TypeText(kCtrlX);
+  fake.TypeText("MY.DAT");
+  fake.TypeText(kEsc);
+  fake.TypeText(kCtrlA);  // not even Ctrl-A leaves while the name is unusable
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("GuildHouse editing window")); });
+  fake.TypeText(kCtrlX);
+  fake.TypeText("NODIR\\X");  // a name DOS cannot create
+  fake.TypeText(kEsc);
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("GuildHouse editing window")); });
+  fake.TypeText(kCtrlX);
+  fake.TypeText("PCUF");
+  // Field 8: the default path is normalised and completed.
+  fake.PressScan(scan::kDown);
+  fake.PressScan(scan::kDown);
+  fake.PressScan(scan::kDown);
+  fake.PressScan(scan::kDown);
+  fake.TypeText("c:\\down loads\r");
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("    Default path: C:\\DOWN-LDS\\ ")); });
+  fake.TypeText("900101");
+  fake.TypeText(kEsc);
+  fake.TypeText(kEsc);
+  GuildHouseConfigurationMenu();
+  ASSERT_EQ(GuildHouses.GuildHouseCount, 1);
+  EXPECT_EQ(GuildHouses.Entry(1).WorkFileBase, "PCUF");
+  EXPECT_EQ(GuildHouses.Entry(1).LibraryPath, "C:\\DOWN-LDS\\");
+  EXPECT_EQ(ui::DayToDateText(GuildHouses.Entry(1).LastFileDate), "900101");
+}
+
+TEST_F(GuildHouseSetupTest, AddsThatAreNotSavedLeaveTheCountAsItWas) {
+  fake.TypeText("A615\r");
+  fake.TypeText(kCtrlA);  // quit without saving
+  fake.TypeText("A");
+  fake.PressScan(scan::kUp);  // Up on the first field goes to the last
+  fake.Then([&] { EXPECT_EQ(ui::state.HelpItem, 9); });
+  fake.TypeText(kEsc);  // saved without a page: not saved
+  fake.TypeText(kEsc);
+  GuildHouseConfigurationMenu();
+  EXPECT_EQ(GuildHouses.GuildHouseCount, 0);
+  EXPECT_TRUE(GuildHouses.Entry(1).Page.empty());
+}
+
+TEST_F(GuildHouseSetupTest, ElevenIsTheMost) {
+  for (int i = 1; i <= 11; ++i) AddNamed(i, "G" + std::to_string(i));
+  fake.TypeText("a");
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("You can only have 11 GuildHouses ")); });
+  fake.TypeText(" ");
+  fake.TypeText(kEsc);
+  GuildHouseConfigurationMenu();
+  EXPECT_EQ(GuildHouses.GuildHouseCount, 11);
+}
+
+TEST_F(GuildHouseSetupTest, EditDeleteAndSortThroughThePicker) {
+  AddNamed(1, "beta");
+  AddNamed(2, "Alpha");
+  AddNamed(3, "gamma");
+  fake.TypeText("E");
+  fake.Then([&] {
+    EXPECT_TRUE(fake.ScreenContains("Which GuildHouse?"));
+    EXPECT_TRUE(fake.ScreenContains("A-C Choose GuildHouse"));
+  });
+  fake.TypeText("D");  // beyond the count: ignored
+  fake.PressScan(scan::F(2));
+  fake.TypeText("b\r");
+  fake.TypeText(kCtrlX);
+  fake.TypeText("Alpha House");
+  fake.TypeText(kCtrlA);  // the copy is dropped
+  fake.TypeText("S");
+  fake.Then([&] {
+    EXPECT_TRUE(fake.ScreenContains(" A Alpha "));
+    EXPECT_TRUE(fake.ScreenContains(" B beta "));
+  });
+  fake.TypeText("Db");
+  fake.Then([&] {
+    EXPECT_TRUE(fake.ScreenContains(" B gamma "));
+    EXPECT_FALSE(fake.ScreenContains("Which GuildHouse?"));
+  });
+  fake.TypeText("D");
+  fake.TypeText(kEsc);  // the picker is left without deleting
+  fake.PressScan(scan::F(4));
+  GuildHouseConfigurationMenu();
+  EXPECT_EQ(state.NavigationCode, kToTerminalMenu);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "gamma"}));
+  EXPECT_EQ(GuildHouses.Entry(3).Name, "");
+}
+
+TEST_F(GuildHouseSetupTest, MainMenuListsTheGuildHousesWithTheirMarks) {
+  AddNamed(1, "Writers");
+  AddNamed(2, "Painters");
+  GuildHouses.Entry(2).ActivityFlags[5] = true;
+  GuildHouses.Entry(1).ActivityFlags[8] = true;  // flags 7..9 make no mark
+  DrawMainMenu();
+  EXPECT_TRUE(fake.ScreenContains("  A Writers  "));
+  EXPECT_TRUE(
+      fake.ScreenContains(" \xAF"
+                          "B Painters  "));
+  EXPECT_TRUE(fake.ScreenContains("  C          "));
+}
+
+TEST_F(GuildHouseSetupTest, DispatcherTakesTheLastGuildHouseForALargerCode) {
+  for (int i = 1; i <= 3; ++i) AddNamed(i, "G" + std::to_string(i));
+  state.NavigationCode = 5;
+  GuildHouseDispatcher();
+  EXPECT_EQ(state.CurrentGuildHouse, 3);
+  EXPECT_EQ(state.NavigationCode, kToMainMenu);
+}
+
+TEST_F(GuildHouseSetupTest, LookUpGuildHouseName) {
+  GuildHouseEntry entry;
+  entry.Name = "As typed";
+  entry.Page = "7";
+  LookUpGuildHouseName(entry);  // no ORVIA.LST
+  EXPECT_EQ(entry.Name, "As typed");
+  ASSERT_EQ(dos::WriteWholeFile("ORVIA.LST",
+                                IndexLine("007", "First") +
+                                    IndexLine("007", "Second name that is rather long") + "07\r\n"),
+            dos::kOk);
+  LookUpGuildHouseName(entry);
+  EXPECT_EQ(entry.Name, "Second name that is rather lon");  // the last match, cut to 30
+  entry.Page = "";
+  LookUpGuildHouseName(entry);
+  EXPECT_EQ(entry.Name, "Second name that is rather lon");
+}
+
+}  // namespace
+}  // namespace quillon::frame
