@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/modem_dial.h"
+
 namespace quillon::platform {
 namespace {
 

@@ -20,11 +20,15 @@ extern char** environ;
 namespace quillon::platform {
 namespace {
 
-// Children of ended calls that had not yet exited; reaped whenever a call ends.
-std::vector<pid_t> exiting_children;
+// Children of ended calls that had not yet exited; reaped whenever a call ends. Never
+// destroyed, so a call ended while the program exits still finds it.
+std::vector<pid_t>& ExitingChildren() {
+  static auto* children = new std::vector<pid_t>;
+  return *children;
+}
 
 void ReapChildren() {
-  std::erase_if(exiting_children, [](pid_t pid) {
+  std::erase_if(ExitingChildren(), [](pid_t pid) {
     int status = 0;
     pid_t done = waitpid(pid, &status, WNOHANG);
     return done == pid || (done < 0 && errno == ECHILD);
@@ -66,7 +70,7 @@ class StreamFarEnd : public FarEnd {
     if (child_ > 0) {
       // The program sees its input end and a hang-up signal, as on a real line.
       kill(-child_, SIGHUP);
-      exiting_children.push_back(child_);
+      ExitingChildren().push_back(child_);
       child_ = -1;
     }
     ReapChildren();

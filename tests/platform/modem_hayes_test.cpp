@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-
 #include "platform/fake/fake_platform.h"
+#include "platform/modem_dial.h"
 #include "platform/serial_test_support.h"
 
 namespace quillon::platform {
