@@ -156,7 +156,7 @@ class SenderFarEnd : public platform::FarEnd {
 
   void SendCurrent() {
     lastSend_ = now_;
-    double due = now_ + 0.05;
+    double due = now_ + 0.01;
     if (next_ > blocks_) {
       Put(std::string(1, '\x04'), due);
       return;
@@ -246,7 +246,13 @@ class ReceiverFarEnd : public platform::FarEnd {
     uint16_t crc = CrcBlock(0, reinterpret_cast<const uint8_t*>(pending_.data() + 3), size + 2);
     bool good =
         crc == 0 && static_cast<uint8_t>(pending_[1]) == static_cast<uint8_t>(result_.blocks + 1);
+    bool repeat =
+        crc == 0 && static_cast<uint8_t>(pending_[1]) == static_cast<uint8_t>(result_.blocks);
     pending_.clear();
+    if (repeat) {  // the last block again: its ACK was lost
+      out_.Put(0x06, now + 0.01);
+      return;
+    }
     if (!good) {
       out_.Put(0x15, now + 0.01);
       return;

@@ -3,7 +3,7 @@
 // serial port opened on COM1.
 #pragma once
 
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,7 +51,7 @@ inline void WriteHostFile(const std::filesystem::path& path, const std::string& 
 class TempDirectory {
  public:
   TempDirectory() {
-    path_ = std::filesystem::path(::testing::TempDir()) /
+    path_ = std::filesystem::temp_directory_path() /
             ("quillon_xmodem_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
