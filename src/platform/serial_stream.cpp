@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -136,6 +138,10 @@ int StartTcpConnect(const std::string& host, const std::string& port, std::strin
       last_error = errno;
       continue;
     }
+    // A serial line carries bytes one at a time: each goes out at once, not held back until
+    // the peer acknowledges the last one (XMODEM waits for the answer to every block).
+    int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     if (connect(fd, a->ai_addr, a->ai_addrlen) == 0 || errno == EINPROGRESS) break;
     last_error = errno;
     close(fd);

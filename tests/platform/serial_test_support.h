@@ -138,6 +138,9 @@ class LivePlatform : public Platform {
   }
   DosDateTime LocalTime() override { return DosDateTime{}; }
   void Wait(double deadline) override { WaitWithoutKeys(deadline); }
+  void Sleep(double deadline) override {
+    while (Now() < deadline) WaitWithoutKeys(deadline);
+  }
   void WaitWithoutKeys(double deadline) override {
     std::vector<pollfd> fds;
     double wake = deadline;

@@ -1,0 +1,219 @@
+#include "comm/xmodem_receive.h"
+
+#include <cmath>
+
+#include "comm/serial_port.h"
+#include "comm/session_state.h"
+#include "comm/xmodem_crc.h"
+#include "comm/xmodem_keys.h"
+#include "comm/xmodem_link.h"
+#include "comm/xmodem_state.h"
+#include "comm/xmodem_window.h"
+#include "frame/config_record.h"
+#include "frame/frame_state.h"
+#include "platform/platform.h"
+
+namespace quillon::comm {
+namespace {
+
+constexpr double kBlockWait = 15;
+constexpr double kByteWait = 10;
+constexpr double kDuplicatePause = 1;
+constexpr int64_t kStatsLimit = 1073741824;
+
+// Takes `size` bytes from the receive ring into BlockBuffer, waiting at most 10 seconds for
+// each stretch of silence.
+bool ReadBlockData(int size) {
+  platform::Platform& p = platform::Current();
+  int got = 0;
+  double deadline = p.Now() + kByteWait;
+  while (got < size) {
+    if (RxAvailable()) {
+      while (got < size && RxAvailable()) RxGetChar(xmodem.BlockBuffer[got++]);
+      deadline = p.Now() + kByteWait;
+    } else if (p.Now() >= deadline) {
+      return false;
+    } else {
+      p.WaitWithoutKeys(deadline);
+    }
+  }
+  return true;
+}
+
+// The rest of a block whose number is the next one: data and CRC; appended when good. False
+// for a bad block; a block that cannot be written ends the transfer.
+bool TakeNextBlock(int size) {
+  if (!ReadBlockData(size)) return false;
+  xmodem.Crc = CrcBlock(0, xmodem.BlockBuffer.data(), static_cast<size_t>(size));
+  uint8_t high = 0, low = 0;
+  if (!ReadByteTimed(kByteWait, high) || !ReadByteTimed(kByteWait, low)) return false;
+  xmodem.Crc = CrcUpdate(CrcUpdate(xmodem.Crc, high), low);
+  if (xmodem.Crc != 0) return false;
+  // The block is acknowledged only once it is on disk: a full disk must not lose data that
+  // the sender then believes delivered.
+  if (xmodem.File.Write(xmodem.BlockBuffer.data(), static_cast<size_t>(size)) != 0) {
+    ShowTransferStatus("DISK WRITE ERROR");
+    CancelTransfer();
+    xmodem.TransferDone = true;
+    session.Aborted = true;
+    return true;
+  }
+  TxRawChar(kAck);
+  ++xmodem.BlockCount;
+  xmodem.ErrorCount = 0;
+  return true;
+}
+
+// After the SOH or STX of a block of `size` bytes.
+void ReceiveBlock(int size) {
+  bool good = false;
+  ShowTransferStatus("RECEIVING BLOCK");
+  if (xmodem.BlockCount == 0) xmodem.TransferStart = SecondsOfDay();
+  uint8_t number = 0, complement = 0;
+  if (ReadByteTimed(kByteWait, number) && ReadByteTimed(kByteWait, complement) &&
+      (complement ^ 0xFF) == number) {
+    if (number == static_cast<uint8_t>(xmodem.BlockCount % 256)) {
+      ShowTransferStatus("SKIPPING DUPLICATE BLOCK");
+      good = true;
+      do {
+        FlushUntilQuiet();
+        PauseSeconds(kDuplicatePause);
+      } while (RxAvailable());
+      TxRawChar(kAck);
+    } else if (number == static_cast<uint8_t>((xmodem.BlockCount + 1) % 256)) {
+      good = TakeNextBlock(size);
+    }
+    // Any other number is out of sequence: the block is refused like a damaged one.
+  }
+  if (xmodem.TransferDone) return;
+  if (good) {
+    ShowTransferStatus("ACKNOWLEDGING RECEIPT");
+  } else {
+    ShowTransferStatus("BAD BLOCK RECEIVED");
+    NakBlock();
+    CountError();
+    ++xmodem.ResentCount;
+  }
+}
+
+void CompleteDownload(const std::string& fileName) {
+  ShowTransferStatus("DOWNLOAD COMPLETE");
+  TxRawChar(kAck);
+  xmodem.TransferDone = true;
+  double elapsed = xmodem.TransferStart < 0 ? 0 : SecondsSince(xmodem.TransferStart);
+  int64_t bytes = frame::Config.StatsBytes + int64_t{xmodem.BlockSize} * xmodem.BlockCount;
+  int64_t seconds = frame::Config.StatsSeconds + std::lround(elapsed);
+  // Halved until the history fits again; one halving is enough unless this transfer alone
+  // was larger than the limit.
+  while (bytes > kStatsLimit) {
+    bytes /= 2;
+    seconds /= 2;
+  }
+  frame::Config.StatsBytes = static_cast<int32_t>(bytes);
+  frame::Config.StatsSeconds = static_cast<int32_t>(seconds);
+  frame::state.DownloadedFiles.Push(fileName);
+}
+
+// Answers one CAN or EOT byte; the second of a pair followed by silence ends the transfer.
+// Returns true when the download is complete.
+bool AnswerCanOrEot(uint8_t byte) {
+  bool& seen = byte == kCan ? xmodem.CancelSeen : xmodem.EotSeen;
+  if (!seen) {
+    ShowTransferStatus(byte == kCan ? "CANCEL REQUESTED" : "TERMINATION REQUESTED");
+    seen = true;
+    NakBlock();
+    return false;
+  }
+  if (!WaitLineQuiet()) {
+    ShowTransferStatus(byte == kCan ? "ERRONEOUS CAN" : "ERRONEOUS EOT");
+    seen = false;
+    NakBlock();
+    return false;
+  }
+  if (byte == kEot) return true;
+  ShowTransferStatus("DOWNLOAD CANCELLED BY ORVIA");
+  TxRawChar(kAck);
+  xmodem.TransferDone = true;
+  session.Aborted = true;
+  return false;
+}
+
+bool Receive(const std::string& fileName) {
+  std::string drive =
+      fileName.size() >= 2 && fileName[1] == ':' && fileName[0] >= 'A' && fileName[0] <= 'Z'
+          ? fileName.substr(0, 2)
+          : std::string();
+  if (session.ExpectedBlocks > 0) {
+    int64_t free = platform::dos::FreeDiskSpace(drive);
+    if (free >= 0 && free < int64_t{xmodem.BlockSize} * session.ExpectedBlocks) {
+      CancelTransfer();
+      return false;
+    }
+  }
+  xmodem.File.Close();
+  if (xmodem.File.Create(fileName) != 0) {
+    CancelTransfer();
+    return false;
+  }
+
+  SaveRxRing();
+  TxRawChar(kCrcRequest);
+  xmodem.CancelSeen = xmodem.EotSeen = xmodem.TransferDone = false;
+  xmodem.BlockCount = 0;
+  xmodem.ErrorCount = xmodem.ResentCount = 0;
+  xmodem.TransferStart = -1;
+  OpenTransferWindow(true, fileName);
+
+  bool complete = false;
+  const uint8_t header = xmodem.BlockSize == kLargeBlock ? kStx : kSoh;
+  while (!xmodem.TransferDone) {
+    ShowTransferProgress();
+    uint8_t byte = 0;
+    if (!ReadByteTimed(kBlockWait, byte)) {
+      if (xmodem.BlockCount == 0) {
+        TxRawChar(kCrcRequest);
+      } else {
+        NakBlock();
+      }
+      CountError();
+      ShowTransferStatus("TIME-OUT WAITING FOR BLOCK");
+    } else if (byte == header || (byte == kSoh && xmodem.BlockSize == kLargeBlock)) {
+      // A 1K sender may end its file in 128-byte blocks; those are taken as they come.
+      xmodem.CancelSeen = xmodem.EotSeen = false;
+      ReceiveBlock(byte == kStx ? kLargeBlock : kSmallBlock);
+    } else if (byte == kCan || byte == kEot) {
+      complete = AnswerCanOrEot(byte);
+    } else if (xmodem.EotSeen) {
+      complete = true;
+    } else {
+      // A stray byte counts as an error, so that a line that only echoes cannot hold the
+      // transfer forever.
+      ShowTransferStatus("EXTRANEOUS CHARACTER");
+      NakBlock();
+      CountError();
+    }
+    if (complete) CompleteDownload(fileName);
+    if (EscapePressed() && !xmodem.TransferDone) {
+      CancelTransfer();
+      xmodem.TransferDone = true;
+    }
+  }
+  RestoreRxRing();
+  xmodem.File.Close();
+  CloseTransferWindow();
+  return complete;
+}
+
+}  // namespace
+
+bool XmodemReceive128(const std::string& fileName) {
+  xmodem.BlockSize = kSmallBlock;
+  return Receive(fileName);
+}
+
+bool XmodemReceive1K(const std::string& fileName) {
+  xmodem.BlockSize = kLargeBlock;
+  return Receive(fileName);
+}
+
+}  // namespace quillon::comm

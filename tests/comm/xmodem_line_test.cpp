@@ -1,0 +1,276 @@
+// XMODEM on the virtual line: the built-in modem at 2400 bits per second carries the transfer
+// to an in-process peer that misbehaves on purpose. Screens are read from the video buffer.
+#include <gtest/gtest.h>
+
+#include "comm/xmodem_far_ends.h"
+#include "comm/xmodem_fixture.h"
+#include "comm/xmodem_receive.h"
+#include "comm/xmodem_send.h"
+#include "platform/fake/fake_platform.h"
+#include "platform/serial_test_support.h"
+#include "ui/colours.h"
+
+namespace quillon::comm {
+namespace {
+
+using platform::testing::SerialFixture;
+using testing::Padded;
+using testing::Pattern;
+using testing::ReceiverFarEnd;
+using testing::SenderFarEnd;
+
+constexpr uint16_t kSpeed = 2400;
+
+class XmodemLineTest : public ::testing::Test {
+ protected:
+  XmodemLineTest() {
+    fake().SetEnv("QUILLON_DRIVE_C", dir.Path().string());
+    testing::ResetTransferState(kSpeed);
+    SerialOpen();
+  }
+  ~XmodemLineTest() override { platform::SetInProcessDialer(nullptr); }
+
+  platform::FakePlatform& fake() { return fixture.platform; }
+  std::string Row(int row) { return fake().ScreenRow(row - 1); }
+  std::string Received() { return testing::ReadHostFile(dir.Path() / "IN.BIN"); }
+
+  // Dials the peer and waits for the carrier.
+  void Connect(std::function<std::unique_ptr<platform::FarEnd>()> make) {
+    platform::SetInProcessDialer([make](const std::string&, double) { return make(); });
+    SendLine("ATDT5551212");
+    fake().Advance(1);
+    ASSERT_TRUE(CarrierDetect());
+    serial.RxTail = serial.RxHead;
+  }
+  void ConnectSender(const std::string& data, SenderFarEnd::Plan plan) {
+    Connect([this, data, plan] { return std::make_unique<SenderFarEnd>(data, plan, sent); });
+  }
+
+  testing::TempDirectory dir;
+  SerialFixture<platform::FakePlatform> fixture;
+  SenderFarEnd::Result sent;
+};
+
+TEST_F(XmodemLineTest, DownloadShowsTheWindowAndKeepsTheStatistics) {
+  const std::string data = Pattern(3000);
+  std::vector<std::string> rows;
+  uint8_t titleColour = 0, valueColour = 0;
+  SenderFarEnd::Plan plan;
+  plan.onAck = [&](int block) {
+    if (block == 1) {
+      for (int row = 14; row <= 24; ++row) rows.push_back(Row(row));
+      titleColour = fake().Video().At(3, 13).attr;
+      valueColour = fake().Video().At(18, 16).attr;
+    }
+  };
+  frame::Config.StatsBytes = 100000;
+  frame::Config.StatsSeconds = 1000;
+  session.ExpectedBlocks = 3;
+  ConnectSender(data, plan);
+  ASSERT_TRUE(XmodemReceive1K("C:\\DL\\..\\IN.BIN"));
+  fake().Advance(1);  // the last ACK reaches the peer
+  EXPECT_EQ(Received(), Padded(data, 1024));
+  EXPECT_FALSE(session.Aborted);
+  EXPECT_TRUE(sent.finished);
+
+  // The window after the first block, on rows 14 to 24 of the 25-row screen.
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(rows[0].substr(2, 20), " Downloading IN.BIN ");
+  EXPECT_EQ(titleColour, ui::Colour(ui::kTitleColour));
+  EXPECT_EQ(valueColour, ui::Colour(ui::kFormValueColour));
+  EXPECT_EQ(rows[1].substr(2, 28), "Press Esc to abort transfer ");
+  EXPECT_EQ(rows[3].substr(2, 25), " Bytes received 1024     ");
+  EXPECT_EQ(rows[4].substr(2, 22), "Blocks received 1 of 3");
+  EXPECT_EQ(rows[5].substr(2, 17), " Blocks re-sent 0");
+  EXPECT_EQ(rows[6].substr(2, 17), "         Errors 0");
+  // 101024 bytes in about 1004 seconds at 2400 bits a second: about 100 bytes a second, 42 %.
+  EXPECT_EQ(rows[3].substr(32, 16), " Transfer speed ");
+  double speed = std::stod(rows[3].substr(48));
+  EXPECT_NEAR(speed, 100.6, 0.3);
+  EXPECT_EQ(rows[3].substr(48 + rows[3].substr(48).find(' '), 11), " bytes/sec ");
+  EXPECT_EQ(rows[4].substr(32, 16), "     Efficiency ");
+  EXPECT_NEAR(std::stod(rows[4].substr(48)), 41.9, 0.2);
+  EXPECT_EQ(rows[5].substr(32, 24), "   Elapsed time 00:00:04");
+  EXPECT_EQ(rows[6].substr(32, 24), " Est. time left 00:00:20");
+  EXPECT_EQ(rows[9].substr(2, 30), "ACKNOWLEDGING RECEIPT         ");
+
+  // 3 blocks of 1024 bytes added to the history; the name is kept for the exit reminder.
+  EXPECT_EQ(frame::Config.StatsBytes, 100000 + 3072);
+  EXPECT_GT(frame::Config.StatsSeconds, 1000 + 10);
+  std::string name;
+  ASSERT_TRUE(frame::state.DownloadedFiles.Pop(name));
+  EXPECT_EQ(name, "C:\\DL\\..\\IN.BIN");
+  // The window is gone.
+  EXPECT_EQ(Row(14).find("Downloading"), std::string::npos);
+}
+
+TEST_F(XmodemLineTest, DownloadFaultsTheReceiverRecoversFrom) {
+  struct Case {
+    const char* name;
+    SenderFarEnd::Plan plan;
+    int resent;
+  };
+  auto plan = [](auto change) {
+    SenderFarEnd::Plan p;
+    p.blockSize = 128;
+    change(p);
+    return p;
+  };
+  const Case cases[] = {
+      {"lost ACK", plan([](auto& p) { p.ackLostAfter = {2}; }), 0},
+      {"bad CRC", plan([](auto& p) { p.badCrcOnce = {3}; }), 1},
+      {"out of sequence", plan([](auto& p) { p.wrongNumberOnce = {2}; }), 1},
+      {"single CAN", plan([](auto& p) { p.singleCanBefore = 2; }), 0},
+      // Block 257 is numbered 1 again after 0.
+      {"block numbers wrap", plan([](auto&) {}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ResetTransferState(kSpeed);
+    SerialOpen();
+    sent = {};
+    const std::string data = Pattern(std::string(c.name) == "block numbers wrap" ? 260 * 128 : 500);
+    ConnectSender(data, c.plan);
+    ASSERT_TRUE(XmodemReceive128("C:\\IN.BIN"));
+    EXPECT_TRUE(Received() == Padded(data, 128));
+    EXPECT_FALSE(session.Aborted);
+    EXPECT_EQ(xmodem.ResentCount, c.resent);
+    HangUp();
+    fake().Advance(1);
+  }
+}
+
+TEST_F(XmodemLineTest, TheEndNeedsTwoEotsAndSilence) {
+  const std::string data = Pattern(200);
+  ConnectSender(data, {});
+  ASSERT_TRUE(XmodemReceive1K("C:\\IN.BIN"));
+  fake().Advance(1);
+  // "C", ACK for the block, NAK for the first EOT, ACK for the second.
+  EXPECT_EQ(sent.receivedFromUs, "C\x06\x15\x06");
+  EXPECT_TRUE(sent.finished);
+}
+
+TEST_F(XmodemLineTest, DoubleCanEndsTheDownloadAsAborted) {
+  SenderFarEnd::Plan plan;
+  plan.doubleCanBefore = 3;
+  ConnectSender(Pattern(5000), plan);
+  EXPECT_FALSE(XmodemReceive1K("C:\\IN.BIN"));
+  EXPECT_TRUE(session.Aborted);
+  fake().Advance(1);
+  // NAK for the first CAN, ACK for the second.
+  EXPECT_EQ(sent.receivedFromUs.substr(sent.receivedFromUs.size() - 2), "\x15\x06");
+  // The blocks received so far stay in the file; nothing is pushed for the reminder.
+  EXPECT_TRUE(Received() == Pattern(5000).substr(0, 2048));
+  EXPECT_TRUE(frame::state.DownloadedFiles.Empty());
+}
+
+TEST_F(XmodemLineTest, DroppedCarrierEndsInACancelAfterTenTimeOuts) {
+  SenderFarEnd::Plan plan;
+  plan.hangUpAfter = 2;
+  ConnectSender(Pattern(5000), plan);
+  double start = fake().Now();
+  EXPECT_FALSE(XmodemReceive1K("C:\\IN.BIN"));
+  EXPECT_FALSE(session.Aborted);
+  EXPECT_FALSE(CarrierDetect());
+  EXPECT_EQ(xmodem.ErrorCount, 10);
+  EXPECT_LT(fake().Now() - start, 300);
+  EXPECT_TRUE(Received() == Pattern(5000).substr(0, 2048));
+}
+
+TEST_F(XmodemLineTest, LineNoiseNeverCorruptsAFile) {
+  const std::string data = Pattern(6000, 3);
+  int completed = 0;
+  for (double rate : {0.0002, 0.001, 0.005, 0.02}) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(::testing::Message() << "rate " << rate << " seed " << seed);
+      testing::ResetTransferState(kSpeed);
+      SerialOpen();
+      sent = {};
+      SenderFarEnd::Plan plan;
+      plan.noise = rate;
+      Connect([this, data, plan, seed] {
+        SenderFarEnd::Plan seeded = plan;
+        return std::make_unique<SenderFarEnd>(data, seeded, sent, seed);
+      });
+      bool done = XmodemReceive1K("C:\\IN.BIN");
+      std::string got = Received();
+      if (done) {
+        ++completed;
+        EXPECT_TRUE(got == Padded(data, 1024));
+      } else {
+        // A cancel: whole good blocks only, in order.
+        EXPECT_EQ(got.size() % 1024, 0u);
+        EXPECT_TRUE(got == Padded(data, 1024).substr(0, got.size()));
+      }
+      HangUp();
+      fake().Advance(1);
+    }
+  }
+  EXPECT_GT(completed, 0);
+}
+
+TEST_F(XmodemLineTest, UploadOfThreeBlocksAndOfAnEmptyFile) {
+  testing::WriteHostFile(dir.Path() / "UP.TXT", Pattern(300));
+  ReceiverFarEnd::Result got;
+  std::string blocksField;
+  Connect([&] {
+    return std::make_unique<ReceiverFarEnd>(got, fake().Now() + 0.5, 0, [&](int block) {
+      if (block == 2) blocksField = Row(18).substr(2, 22);
+    });
+  });
+  ASSERT_TRUE(XmodemSend128("C:\\UP.TXT"));
+  EXPECT_EQ(got.blocks, 3);
+  EXPECT_TRUE(got.eot);
+  EXPECT_TRUE(got.data == Padded(Pattern(300), 128));
+  EXPECT_EQ(session.ExpectedBlocks, 3);
+  EXPECT_EQ(blocksField, "    Blocks sent 1 of 3");
+  EXPECT_FALSE(session.Aborted);
+
+  HangUp();
+  fake().Advance(1);
+  testing::WriteHostFile(dir.Path() / "EMPTY.TXT", "");
+  ReceiverFarEnd::Result none;
+  Connect([&] { return std::make_unique<ReceiverFarEnd>(none, fake().Now() + 0.5); });
+  ASSERT_TRUE(XmodemSend1K("C:\\EMPTY.TXT"));
+  EXPECT_TRUE(none.eotFirst);
+  EXPECT_EQ(session.ExpectedBlocks, 1);
+  EXPECT_EQ(xmodem.BlockCount, 0);
+}
+
+TEST_F(XmodemLineTest, UploadCancelledByTheServiceOrAMissingFile) {
+  testing::WriteHostFile(dir.Path() / "UP.BIN", Pattern(5000));
+  ReceiverFarEnd::Result got;
+  Connect([&] { return std::make_unique<ReceiverFarEnd>(got, fake().Now() + 0.5, 2); });
+  EXPECT_FALSE(XmodemSend1K("C:\\UP.BIN"));
+  EXPECT_TRUE(session.Aborted);
+  EXPECT_EQ(got.blocks, 2);
+
+  session.Aborted = false;
+  EXPECT_FALSE(XmodemSend1K("C:\\NOSUCH.BIN"));
+  EXPECT_TRUE(session.Aborted);
+}
+
+TEST_F(XmodemLineTest, EscCancelsAnUpload) {
+  testing::WriteHostFile(dir.Path() / "UP.BIN", Pattern(20000));
+  ReceiverFarEnd::Result got;
+  Connect([&] { return std::make_unique<ReceiverFarEnd>(got, fake().Now() + 0.5); });
+  fake().PressKey(27, 10);
+  EXPECT_FALSE(XmodemSend1K("C:\\UP.BIN"));
+  EXPECT_TRUE(session.Aborted);
+  EXPECT_LT(got.blocks, 19);
+}
+
+TEST_F(XmodemLineTest, NoRoomOrNoFileCancelsBeforeTheFirstC) {
+  SenderFarEnd::Plan plan;
+  ConnectSender(Pattern(100), plan);
+  session.ExpectedBlocks = 2000000000;  // more than any disk holds
+  EXPECT_FALSE(XmodemReceive1K("C:\\IN.BIN"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "IN.BIN"));
+  session.ExpectedBlocks = -1;
+  EXPECT_FALSE(XmodemReceive1K("C:\\NODIR\\IN.BIN"));
+  EXPECT_EQ(sent.receivedFromUs, std::string("\x18\x18\x18\x18"));
+  EXPECT_EQ(Row(14).find("Downloading"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillon::comm
