@@ -27,6 +27,12 @@ void FdStream::Adopt(int fd, bool connecting) {
 }
 
 void FdStream::Close() {
+  // What was queued last (the CR before a hang-up) still goes out if the descriptor takes it.
+  if (fd_ >= 0 && status_ == Status::Open && !out_.empty()) {
+    ssize_t ignored = socket_ ? send(fd_, out_.data(), out_.size(), MSG_NOSIGNAL)
+                              : write(fd_, out_.data(), out_.size());
+    (void)ignored;
+  }
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   status_ = Status::Closed;
@@ -46,7 +52,10 @@ void FdStream::Fail(const std::string& what, int error) {
 void FdStream::Write(const void* data, size_t size) {
   if (status_ == Status::Closed) return;
   out_.append(static_cast<const char*>(data), size);
-  if (status_ == Status::Open) Flush();
+  // Bytes are sent together at the next poll point (Pump), where the program waits for the
+  // answer anyway; one system call a byte would make a block cost a thousand of them. A long
+  // burst without a wait goes out in pieces of this size.
+  if (status_ == Status::Open && out_.size() >= kWriteBatch) Flush();
 }
 
 void FdStream::FinishConnect() {

@@ -32,13 +32,15 @@ class FdStream {
   // Why the stream closed by itself (a refused connection, a vanished device); empty otherwise.
   const std::string& Error() const { return error_; }
 
-  // Queues bytes for the far side; they go out as the descriptor takes them.
+  // Queues bytes for the far side; they go out at the next Pump (or once kWriteBatch bytes are
+  // queued) as the descriptor takes them.
   void Write(const void* data, size_t size);
   // Completes a connect, sends what is queued and appends what arrived, at most `limit` bytes,
   // to `in`. The stream closes itself on end of file or an error.
   void Pump(std::string& in, size_t limit = SIZE_MAX);
 
  private:
+  static constexpr size_t kWriteBatch = 4096;
   void Fail(const std::string& what, int error);
   void FinishConnect();
   void Flush();

@@ -72,13 +72,17 @@ class LrzszPeer {
 
   // The program's exit status, waiting at most the seconds given; -1 when it did not end.
   int Finish(double seconds = 10) {
-    for (int i = 0; i < seconds * 100 && child_ > 0; ++i) {
+    double give_up = platform::Current().Now() + seconds;
+    while (child_ > 0 && platform::Current().Now() < give_up) {
       int status = 0;
       if (waitpid(child_, &status, WNOHANG) == child_) {
         child_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
       }
-      usleep(10000);
+      // The program's poll points go on meanwhile: its last answer (the ACK of the end) goes
+      // out there, as it does when the program waits for what follows a transfer.
+      platform::Platform& platform = platform::Current();
+      platform.WaitWithoutKeys(platform.Now() + 0.01);
     }
     return -1;
   }

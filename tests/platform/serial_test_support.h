@@ -138,9 +138,6 @@ class LivePlatform : public Platform {
   }
   DosDateTime LocalTime() override { return DosDateTime{}; }
   void Wait(double deadline) override { WaitWithoutKeys(deadline); }
-  void Sleep(double deadline) override {
-    while (Now() < deadline) WaitWithoutKeys(deadline);
-  }
   void WaitWithoutKeys(double deadline) override {
     std::vector<pollfd> fds;
     double wake = deadline;
@@ -199,12 +196,18 @@ class Listener {
   std::string port_;
 };
 
-// Reads until `count` bytes have come, the other side closed, or a few seconds passed.
+// Reads until `count` bytes have come, the other side closed, or a few seconds passed. The
+// program's side runs its poll points meanwhile (that is where queued bytes go out), as the
+// program does while it waits for an answer.
 inline std::string ReadFrom(int fd, size_t count) {
   std::string in;
-  while (in.size() < count) {
+  double give_up = Current().Now() + 5;
+  while (in.size() < count && Current().Now() < give_up) {
+    Current().WaitWithoutKeys(Current().Now());
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) != 1) break;
+    int ready = poll(&p, 1, 10);
+    if (ready == 0) continue;
+    if (ready != 1) break;
     char buffer[256];
     ssize_t n = read(fd, buffer, std::min(sizeof buffer, count - in.size()));
     if (n <= 0) break;
