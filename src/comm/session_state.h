@@ -53,11 +53,6 @@ struct SessionState {
   std::string BannerFileName;
   bool ListCaptureOn = false;
   bool LibraryCaptureOn = false;
-
-  // From the command line.
-  bool ResetAtStartOnly = false;  // "/MR"
-  uint16_t ModemCharDelay = 0;    // "/D"
-  uint16_t LogonScript = 0;       // "/LS"
 };
 
 // The text files behind the capture slots, opened and closed by their owners.

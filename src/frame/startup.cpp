@@ -2,6 +2,10 @@
 
 #include <cctype>
 
+#include "comm/call_meter.h"
+#include "comm/log_on.h"
+#include "comm/serial_port.h"
+#include "comm/session_state.h"
 #include "frame/config_file.h"
 #include "frame/frame_state.h"
 #include "frame/guildhouse_setup.h"
@@ -73,6 +77,9 @@ void InitialiseProgram() {
   // manager, clock and program execution; help (installs the F1 hook); text editor; file reader
   // (installs the Alt-F8 hook); serial port; XMODEM; session engine; GuildHouse on-line
   // operations; reader and mail; bulletin board; scripts; account services.
+  comm::InitialiseSerialPort();
+  comm::InitialiseSession();
+  comm::InitialiseCallMeter();
   StartUp();
 }
 
@@ -85,6 +92,11 @@ void StartUp() {
 
   state.CommandTail = MakeCommandTail(platform::Current().CommandTail());
   state.Switch.KeepVideoMode = HasSwitch(state.CommandTail, "/7");
+  // The line, the clock and the session read their switches as they start.
+  ReadSwitches();
+  comm::session.ShowAllLineFeeds = state.Switch.ShowAllLineFeeds;
+  comm::OpenLine();
+  if (!state.Switch.NoClock) comm::InstallClock();
   ui::state.KeepVideoMode = state.Switch.KeepVideoMode;
 
   // The video mode found at start, on 25 rows (this clears the screen).
@@ -93,12 +105,10 @@ void StartUp() {
   ui::state.SavedRows = 25;
   ui::state.MidRow = 13;
 
-  // Between these two the session engine sets up its on-line screen (on the long screen when
-  // that is in use) and "/MR" resets the modem, once those subsystems exist.
   ui::EnterLongScreen();
+  comm::SessionStartUp();
   ui::LeaveLongScreen();
 
-  ReadSwitches();
   if (state.Switch.ClearStatistics) {
     Config.StatsBytes = 0;
     Config.StatsSeconds = 0;
