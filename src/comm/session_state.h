@@ -12,6 +12,9 @@ namespace quillon::comm {
 
 inline constexpr size_t kMaxLineLength = 255;
 inline constexpr size_t kNoticeNameLength = 12;
+// Notices not yet answered beyond this many drop the oldest: a flood of notices from the line
+// must not fill the memory.
+inline constexpr size_t kMaxNotices = 32;
 
 struct SessionState {
   bool Aborted = false;
