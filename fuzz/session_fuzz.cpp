@@ -40,6 +40,25 @@ void Inject(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) comm::RxInject(data[i]);
 }
 
+// One of the ways the engine takes in what arrived.
+void Exercise(int way) {
+  std::string line;
+  switch (way) {
+    case 0:
+      while (comm::RxAvailable()) comm::ProcessIncomingChar();
+      break;
+    case 1:
+      comm::WaitFor("OK");
+      break;
+    case 2:
+      comm::WaitForPrompt();
+      break;
+    default:
+      comm::ReadLine(line);
+      break;
+  }
+}
+
 void CheckBounds() {
   if (comm::session.CurrentLine.size() > comm::kMaxLineLength) std::abort();
   if (comm::session.NoticeList.size() > comm::kMaxNotices) std::abort();
@@ -69,26 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at < size; at += kChunk) {
     size_t n = std::min(kChunk, size - at);
     Inject(data + at, n);
-    switch ((at / kChunk + mode) % 4) {
-      case 0:
-        while (comm::RxAvailable()) comm::ProcessIncomingChar();
-        break;
-      case 1:
-        comm::WaitFor("OK");
-        break;
-      case 2:
-        comm::WaitForPrompt();
-        break;
-      default: {
-        // Without a CR or a prompt the line reader waits for more, as long as it takes: the
-        // fake platform ends that wait.
-        std::string line;
-        try {
-          comm::ReadLine(line);
-        } catch (const platform::ScriptExhausted&) {
-        }
-        break;
-      }
+    // The fake platform ends a wait that nothing would end (the line reader without a CR or a
+    // prompt) and waits that pile up time without anything arriving.
+    try {
+      Exercise((at / kChunk + mode) % 4);
+    } catch (const platform::ScriptExhausted&) {
     }
     while (comm::RxAvailable()) comm::ProcessIncomingChar();
     CheckBounds();
