@@ -132,8 +132,8 @@ void Call::SendRaw(std::string_view bytes) {
   Enqueue(bytes, 0);
 }
 
-void Call::Echo(std::string_view text) {
-  Enqueue(text, 0);
+void Call::StartAnswerLine() {
+  Enqueue("\r\n", 0);
 }
 
 double Call::OutputDoneTime() const {
@@ -172,7 +172,7 @@ void Call::TakeLineByte(char c) {
   } else if (c == kBreak) {
     std::string partial;
     partial.swap(line_);
-    Echo("\r\n");
+    StartAnswerLine();
     if (Dialogue* top = Top(); top != nullptr && stage_ == Stage::kOnline) {
       inReply_ = true;
       top->Break(*this, partial);
@@ -180,23 +180,16 @@ void Call::TakeLineByte(char c) {
       inReply_ = false;
     }
   } else if (c == '\r') {
-    Echo("\r\n");
+    StartAnswerLine();
     std::string line;
     line.swap(line_);
     inReply_ = true;
     LineComplete(line);
     inReply_ = false;
   } else if (c == 0x08 || c == 0x7F) {
-    if (!line_.empty()) {
-      line_.pop_back();
-      Echo("\b \b");
-    }
+    if (!line_.empty()) line_.pop_back();
   } else if (u >= 0x20 && line_.size() < kMaxLine) {
-    // The password of the log-on line (between its first and second comma) echoes as "*".
-    bool secret =
-        stage_ == Stage::kLoggingOn && c != ',' && std::count(line_.begin(), line_.end(), ',') == 1;
     line_.push_back(c);
-    Echo(secret ? std::string_view("*") : std::string_view(&c, 1));
   }
 }
 

@@ -113,7 +113,9 @@ class Call {
   };
 
   void Enqueue(std::string_view bytes, double delay);
-  void Echo(std::string_view text);
+  // The service never echoes what it receives (the caller shows its own typing); it starts
+  // each answer on a fresh line when a line or a break arrives.
+  void StartAnswerLine();
   void TakeLineByte(char c);
   void LineComplete(const std::string& line);
   void LogOnLine(const std::string& line);

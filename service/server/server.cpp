@@ -81,7 +81,7 @@ void Server::AddLine(int inFd, int outFd, bool isSocket) {
   lines_.push_back(std::move(line));
 }
 
-void Server::Accept(double) {
+void Server::Accept() {
   for (;;) {
     int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
@@ -108,7 +108,7 @@ void Server::Poll(double maxWait) {
   poll(fds.data(), fds.size(), timeoutMs);
   now = MonotonicNow();
 
-  if (listenFd_ >= 0) Accept(now);
+  if (listenFd_ >= 0) Accept();
   for (auto& line : lines_) Serve(*line, now);
   std::erase_if(lines_, [](const std::unique_ptr<Line>& line) { return line->closed; });
 }

@@ -46,7 +46,7 @@ class Server {
     bool closed = false;
   };
 
-  void Accept(double now);
+  void Accept();
   void Serve(Line& line, double now);
   void Close(Line& line);
 

@@ -4,12 +4,14 @@
 #include "frame/frame_state.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
+#include "util/clock_start.h"
 
 namespace quillon::frame {
 
 std::string ExitReminder() {
-  // Closing the serial port, stopping the clock and closing a capture file come first here,
-  // once those subsystems exist.
+  // Closing the serial port and closing a capture file come here too, once those subsystems
+  // exist.
+  util::ClockShutDown();
   ui::RestoreStartupColour();
   ui::SetTextWindow(1, 1, 80, ui::state.ScreenRows);
   ui::ClearWindow();

@@ -15,6 +15,11 @@
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "util/clock_start.h"
+#include "util/dos_shell.h"
+#include "util/help.h"
+#include "util/hook_table.h"
+#include "util/resident_manager.h"
 
 namespace quillon::frame {
 
@@ -70,17 +75,21 @@ int SwitchNumber(const std::string& commandTail, const std::string& name, int lo
   return value >= low && value <= high ? value : 0;
 }
 
-void InitialiseProgram() {
+bool InitialiseProgram() {
   ui::InitialiseScreen();
   ui::Initialise();  // clears ExitRequested, makes the "/V" test
-  // The other subsystems initialise here, in this order: interrupt hook table, resident-program
-  // manager, clock and program execution; help (installs the F1 hook); text editor; file reader
-  // (installs the Alt-F8 hook); serial port; XMODEM; session engine; GuildHouse on-line
-  // operations; reader and mail; bulletin board; scripts; account services.
+  util::InitialiseHookTable();
+  if (!util::InstallResidentManager()) return false;
+  comm::InitialiseCallMeter();
+  util::InitialiseDosShell();
+  util::InitialiseHelp();  // installs the F1 hook
+  // The other subsystems initialise here, in this order: text editor; file reader (installs the
+  // Alt-F8 hook); serial port; XMODEM; session engine; GuildHouse on-line operations; reader and
+  // mail; bulletin board; scripts; account services.
   comm::InitialiseSerialPort();
   comm::InitialiseSession();
-  comm::InitialiseCallMeter();
   StartUp();
+  return true;
 }
 
 void StartUp() {
@@ -96,8 +105,10 @@ void StartUp() {
   ReadSwitches();
   comm::session.ShowAllLineFeeds = state.Switch.ShowAllLineFeeds;
   comm::OpenLine();
-  if (!state.Switch.NoClock) comm::InstallClock();
   ui::state.KeepVideoMode = state.Switch.KeepVideoMode;
+
+  // The launcher's hand-over, the key wait over its title picture, and the clock.
+  util::ClockStartUp();
 
   // The video mode found at start, on 25 rows (this clears the screen).
   if (!state.Switch.KeepVideoMode) ui::SetVideoMode(ui::screen.VideoMode & 0xFF);

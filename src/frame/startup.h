@@ -6,8 +6,9 @@
 
 namespace quillon::frame {
 
-// Runs every initialisation in order, StartUp last.
-void InitialiseProgram();
+// Runs every initialisation in order, StartUp last; false when the resident-program manager
+// could not be installed (the program then ends).
+bool InitialiseProgram();
 
 void StartUp();
 

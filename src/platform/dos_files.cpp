@@ -120,7 +120,11 @@ std::string HostPath(const std::string& dosName, int& error) {
     return {};
   }
   std::string path = root;
-  for (const std::string& part : parts) path += "/" + MatchComponent(path, part);
+  for (const std::string& part : parts) {
+    std::string entry = MatchComponent(path, part);
+    path += '/';
+    path += entry;
+  }
   return path;
 }
 
@@ -129,10 +133,17 @@ DosFile::~DosFile() {
 }
 
 int DosFile::Open(const std::string& dosName, Access access) {
-  Close();
   int error;
   std::string path = HostPath(dosName, error);
-  if (error != kOk) return error;
+  if (error != kOk) {
+    Close();
+    return error;
+  }
+  return OpenHostPath(path, access);
+}
+
+int DosFile::OpenHostPath(const std::string& path, Access access) {
+  Close();
   struct stat info {};
   if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return kAccessDenied;
   int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
@@ -235,6 +246,11 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes) {
   bytes.clear();
   DosFile file;
   if (int error = file.Open(dosName, DosFile::Access::Read)) return error;
+  return ReadWholeFile(file, bytes);
+}
+
+int ReadWholeFile(DosFile& file, std::string& bytes) {
+  bytes.clear();
   char buffer[65536];
   for (;;) {
     size_t got = 0;

@@ -42,6 +42,9 @@ class DosFile {
   // Creates a file (or empties an existing one) for reading and writing. A file that will hold
   // secrets is created with ownerOnly, readable and writable by its owner alone.
   int Create(const std::string& dosName, bool ownerOnly = false);
+  // Opens an existing file by its host path: the files the program ships beside itself, which
+  // lie outside the DOS drives.
+  int OpenHostPath(const std::string& hostPath, Access access);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -63,6 +66,7 @@ int DeleteFile(const std::string& dosName);
 int RenameFile(const std::string& from, const std::string& to);
 // Reads or writes a whole file.
 int ReadWholeFile(const std::string& dosName, std::string& bytes);
+int ReadWholeFile(DosFile& file, std::string& bytes);  // from the file's current position
 int WriteWholeFile(const std::string& dosName, const std::string& bytes, bool ownerOnly = false);
 // Free bytes on the drive of the name ("" or "C:" for the current drive); -1 when unknown.
 int64_t FreeDiskSpace(const std::string& dosName);

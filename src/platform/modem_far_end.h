@@ -12,7 +12,7 @@
 //  - Peek(byte, due) shows the far end's next byte and the time it is due at the modem, which
 //    takes it with Pop() once the clock has reached that time and paces it on to the program.
 //    An in-process far end may show bytes due in the future; the modem asks again at that
-//    time, which NextEventTime() must then report.
+//    time, which NextEventTime() must then report. A far end still Dialling has no bytes.
 //  - HangUp(): the caller ends the call (ATH, DTR dropped, the modem reset); the far end
 //    releases its connection and stays HungUp.
 //  - PollFd/PollEvents/NextEventTime/Service work as for an EventSource: the modem hands them

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
+
+#include "platform/modem_dial.h"
 
 namespace quillon::platform {
 namespace {
@@ -13,6 +16,9 @@ namespace {
 // carrier, escape guard time in fiftieths of a second.
 constexpr int kEscapeChar = 2, kCr = 3, kLf = 4, kBackspace = 5, kCarrierWait = 7, kGuard = 12;
 constexpr int kMaxLine = 255;
+// The modem's buffer towards the program: it takes no more from the far end while this much
+// waits, so that an XOFF from the program holds the far end back within a few characters.
+constexpr size_t kBufferSize = 256;
 
 int ConnectCode(long speed) {
   switch (speed) {
@@ -197,8 +203,8 @@ bool HayesModem::Execute(const std::string& line, double now, Result& result) {
         int setting = i < line.size() ? std::toupper(static_cast<unsigned char>(line[i++])) : 0;
         number(0);
         if (setting == 'F') Reset();
-        ok = std::string("FCDKQSW").find(static_cast<char>(setting)) != std::string::npos &&
-             setting != 0;
+        ok = setting != 0 &&
+             std::string_view("FCDKQSW").find(static_cast<char>(setting)) != std::string_view::npos;
         break;
       }
       case 'S': {
@@ -310,14 +316,15 @@ short HayesModem::PollEvents() const {
 double HayesModem::NextEventTime() const {
   double next = std::min({escape_due_, call_end_, dial_deadline_});
   if (!to_far_.empty()) next = std::min(next, to_far_.front().time);
-  if (far_) next = std::min(next, far_->NextEventTime());
+  // With its buffer full the modem waits for the program, not for the far end.
+  if (far_ && to_program_.size() < kBufferSize) next = std::min(next, far_->NextEventTime());
   return next;
 }
 
 void HayesModem::TakeFromFarEnd(double now) {
   uint8_t byte = 0;
   double due = 0;
-  while (far_ && far_->Peek(byte, due) && due <= now) {
+  while (far_ && to_program_.size() < kBufferSize && far_->Peek(byte, due) && due <= now) {
     far_->Pop();
     // In command state the far end's data is not passed on.
     if (mode_ == Mode::Online) Emit(byte, due);

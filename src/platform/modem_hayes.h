@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/modem_dial.h"
 #include "platform/modem_far_end.h"
 #include "platform/serial_backend.h"
 

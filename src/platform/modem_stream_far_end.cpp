@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -20,11 +21,19 @@ extern char** environ;
 namespace quillon::platform {
 namespace {
 
-// Children of ended calls that had not yet exited; reaped whenever a call ends.
-std::vector<pid_t> exiting_children;
+// How much of the far end's output is read ahead of the modem; the rest waits in the host's
+// buffers, so a fast peer is held back as a modem line would hold it.
+constexpr size_t kReadAhead = 4096;
+
+// Children of ended calls that had not yet exited; reaped whenever a call ends. Never
+// destroyed, so a call ended while the program exits still finds it.
+std::vector<pid_t>& ExitingChildren() {
+  static auto* children = new std::vector<pid_t>;
+  return *children;
+}
 
 void ReapChildren() {
-  std::erase_if(exiting_children, [](pid_t pid) {
+  std::erase_if(ExitingChildren(), [](pid_t pid) {
     int status = 0;
     pid_t done = waitpid(pid, &status, WNOHANG);
     return done == pid || (done < 0 && errno == ECHILD);
@@ -66,18 +75,18 @@ class StreamFarEnd : public FarEnd {
     if (child_ > 0) {
       // The program sees its input end and a hang-up signal, as on a real line.
       kill(-child_, SIGHUP);
-      exiting_children.push_back(child_);
+      ExitingChildren().push_back(child_);
       child_ = -1;
     }
     ReapChildren();
   }
 
   int PollFd() const override { return stream_.Fd(); }
-  short PollEvents() const override { return stream_.PollEvents(); }
+  short PollEvents() const override { return stream_.PollEvents(received_.size() < kReadAhead); }
   void Service(double now) override {
     bool connecting = stream_.State() == FdStream::Status::Connecting;
     std::string arrived;
-    stream_.Pump(arrived);
+    stream_.Pump(arrived, kReadAhead - std::min(kReadAhead, received_.size()));
     if (connecting && stream_.IsOpen()) Opened();
     if (telnet_) {
       std::string data, replies;

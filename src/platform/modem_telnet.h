@@ -18,9 +18,6 @@ class TelnetCodec {
   // Takes bytes from the peer: the data goes to `data`, answers to its requests to `replies`.
   void Decode(const std::string& in, std::string& data, std::string& replies);
 
-  bool BinaryToPeer() const { return local_[kBinary]; }
-  bool BinaryFromPeer() const { return remote_[kBinary]; }
-
   static constexpr uint8_t kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill = 251;
   static constexpr uint8_t kSb = 250, kSe = 240;
   static constexpr uint8_t kBinary = 0, kEcho = 1, kSuppressGoAhead = 3;

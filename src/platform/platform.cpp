@@ -11,6 +11,8 @@ Platform* current_platform = nullptr;
 // Ticks delivered in one go after a long stop (a suspended terminal, a slow disk) are capped:
 // the handlers meter time, and a day's worth of ticks is the most a BIOS could count.
 constexpr double kMaxCatchUpTicks = 24 * 3600 * kTicksPerSecond;
+// A platform that cannot run programs answers as DOS does for a program it cannot find.
+constexpr int kNoProgramHere = 2;
 }  // namespace
 
 short EventSource::PollEvents() const {
@@ -31,6 +33,11 @@ KeyWord Platform::ReadKeyWord() {
   return key;
 }
 
+void Platform::Sleep(double deadline) {
+  Flush();
+  while (Now() < deadline) WaitWithoutKeys(deadline);
+}
+
 uint32_t Platform::BiosTicks() {
   DosDateTime t = LocalTime();
   double seconds = t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths / 100.0;
@@ -38,13 +45,16 @@ uint32_t Platform::BiosTicks() {
 }
 
 int Platform::AddTickHandler(std::function<void()> handler, int wakeTicks) {
-  if (!ticks_started_) {
-    ticks_started_ = true;
-    last_tick_time_ = Now();
-  }
+  StartTicks();
   int id = next_tick_id_++;
   tick_handlers_.push_back({id, std::move(handler), wakeTicks});
   return id;
+}
+
+void Platform::StartTicks() {
+  if (ticks_started_) return;
+  ticks_started_ = true;
+  last_tick_time_ = Now();
 }
 
 void Platform::RemoveTickHandler(int id) {
@@ -72,23 +82,66 @@ void Platform::DeliverEvents(double now) {
   due = std::min(due, kMaxCatchUpTicks);
   last_tick_time_ += due / kTicksPerSecond;
   if (now - last_tick_time_ > 1.0) last_tick_time_ = now;
-  for (long i = 0; i < static_cast<long>(due); ++i) {
-    // A handler may remove itself or another; run over a copy of the ids.
-    std::vector<int> ids;
-    for (const TickHandler& h : tick_handlers_) ids.push_back(h.id);
-    for (int id : ids) {
-      auto it = std::find_if(tick_handlers_.begin(), tick_handlers_.end(),
-                             [id](const TickHandler& h) { return h.id == id; });
-      if (it != tick_handlers_.end()) {
-        std::function<void()> handler = it->handler;
-        handler();
-      }
+  for (long i = 0; i < static_cast<long>(due); ++i) RunTick();
+}
+
+void Platform::RunTick() {
+  // A handler may remove itself or another; run over a copy of the ids.
+  std::vector<int> ids;
+  for (const TickHandler& h : tick_handlers_) ids.push_back(h.id);
+  for (int id : ids) {
+    auto it = std::find_if(tick_handlers_.begin(), tick_handlers_.end(),
+                           [id](const TickHandler& h) { return h.id == id; });
+    if (it != tick_handlers_.end()) {
+      std::function<void()> handler = it->handler;
+      handler();
     }
+  }
+  if (vectors_[kTimerTickVector]) {
+    InterruptFrame frame;
+    CallInterrupt(kTimerTickVector, frame);
   }
 }
 
+FrameHandler Platform::GetVector(uint8_t vector) {
+  if (vectors_[vector]) return vectors_[vector];
+  return MachineCall{this, vector};
+}
+
+void Platform::SetVector(uint8_t vector, FrameHandler handler) {
+  if (handler.target<MachineCall>() != nullptr) handler = nullptr;
+  if (vector == kTimerTickVector && handler) StartTicks();
+  vectors_[vector] = std::move(handler);
+}
+
+void Platform::CallInterrupt(uint8_t vector, InterruptFrame& frame) {
+  if (vectors_[vector]) {
+    FrameHandler handler = vectors_[vector];
+    handler(frame);
+  } else {
+    MachineInterrupt(vector, frame);
+  }
+}
+
+void Platform::MachineInterrupt(uint8_t, InterruptFrame&) {}
+
+void Platform::SetArguments(std::vector<std::string> arguments) {
+  std::string tail;
+  for (const std::string& argument : arguments) tail += ' ' + argument;
+  SetCommandTail(tail);
+  arguments_ = std::move(arguments);
+}
+
+Platform::ProgramResult Platform::RunProgram(const std::string&, const std::vector<std::string>&) {
+  return {kNoProgramHere, 0};
+}
+
+int Platform::ChangeDirectory(const std::string&) {
+  return 0;
+}
+
 double Platform::NextTickWake() const {
-  int wake = 0;
+  int wake = vectors_[kTimerTickVector] ? 1 : 0;
   for (const TickHandler& h : tick_handlers_) {
     if (h.wakeTicks > 0 && (wake == 0 || h.wakeTicks < wake)) wake = h.wakeTicks;
   }

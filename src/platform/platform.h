@@ -4,6 +4,7 @@
 // serves tests on a virtual clock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/country.h"
+#include "platform/interrupts.h"
 #include "platform/video_buffer.h"
 
 namespace quillon::platform {
@@ -92,14 +94,14 @@ class Platform {
   // --- Waiting: the one blocking call. Returns when a key is waiting, a source did some work,
   // a wanted tick fell due, or the deadline (on Now()'s clock) passed. Flushes the screen first.
   virtual void Wait(double deadline) = 0;
-  // A pause: returns only when the deadline has passed, even while a key is waiting (keys that
-  // arrive stay queued; sources and ticks are serviced as in Wait). Flushes the screen first.
-  virtual void Sleep(double deadline) = 0;
   // The same wait for code that a key typed ahead must not cut short (a pause between the
   // bytes sent to the modem, the wait for a quiet line): a waiting key does not end it and
   // stays queued. Returns when a source did some work, a wanted tick fell due, or the deadline
   // passed.
   virtual void WaitWithoutKeys(double deadline) = 0;
+  // A pause: returns only when the deadline has passed, even while a key is waiting (keys that
+  // arrive stay queued; sources and ticks are serviced meanwhile). Flushes the screen first.
+  void Sleep(double deadline);
 
   // Presents the video buffer now (the host draws the changed cells; the fake does nothing).
   virtual void Flush() {}
@@ -114,6 +116,10 @@ class Platform {
   const std::string& CommandTail() const { return command_tail_; }
   void SetCommandTail(std::string tail) { command_tail_ = std::move(tail); }
   virtual std::string GetEnv(const std::string& name) = 0;
+  // The host directory holding the running program (where the files it ships with are
+  // installed); the host reads it from the system, tests set it.
+  virtual std::string ProgramDirectory() { return program_directory_; }
+  void SetProgramDirectory(std::string directory) { program_directory_ = std::move(directory); }
 
   // --- DOS country information (the host's locale; tests set their own).
   const CountryInfo& Country() const { return country_; }
@@ -122,6 +128,33 @@ class Platform {
   // Suspends the screen (the host hands the terminal back to the shell) and resumes it.
   virtual void SuspendScreen() {}
   virtual void ResumeScreen() {}
+
+  // --- Interrupt vectors. A vector holds the handler the program installed, or the machine's
+  // own. Vector 1Ch is called on every timer tick (and the waits wake for every tick while a
+  // handler of the program is on it), after the tick handlers.
+  FrameHandler GetVector(uint8_t vector);
+  void SetVector(uint8_t vector, FrameHandler handler);
+  void CallInterrupt(uint8_t vector, InterruptFrame& frame);
+
+  // --- Program execution. The arguments as the program was given them (the command tail is
+  // these joined with blanks), the directory this program was started from, and the run of
+  // another program in the terminal: the screen stays as it is, the keyboard is the child's,
+  // ticks and sources are serviced meanwhile. DosError is 0 when the child ran (its exit code
+  // is then in ExitCode), else the DOS error of the execution.
+  struct ProgramResult {
+    int DosError = 0;
+    int ExitCode = 0;
+  };
+  const std::vector<std::string>& Arguments() const { return arguments_; }
+  void SetArguments(std::vector<std::string> arguments);
+  virtual bool IsProgram(const std::string&) { return false; }
+  virtual ProgramResult RunProgram(const std::string& program,
+                                   const std::vector<std::string>& arguments);
+  // The environment strings ("NAME=value") in their order.
+  virtual std::vector<std::string> EnvironmentStrings() { return {}; }
+  // The current directory of the process, and a change of it (a DOS error code, 0 = done).
+  virtual std::string CurrentDirectory() { return std::string(); }
+  virtual int ChangeDirectory(const std::string& directory);
 
  protected:
   // Runs the tick handlers for every tick that has passed since the last delivery and
@@ -134,18 +167,35 @@ class Platform {
   Adapter adapter_ = Adapter::Vga;
   std::vector<EventSource*> sources_;
 
+  // The machine's own handler of a vector: what runs when the program has not hooked it.
+  virtual void MachineInterrupt(uint8_t vector, InterruptFrame& frame);
+  // Runs the tick handlers and vector 1Ch for one tick.
+  void RunTick();
+
+  // The handler GetVector gives for a vector the program has not hooked.
+  struct MachineCall {
+    Platform* platform;
+    uint8_t vector;
+    void operator()(InterruptFrame& frame) const { platform->MachineInterrupt(vector, frame); }
+  };
+
  private:
   struct TickHandler {
     int id;
     std::function<void()> handler;
     int wakeTicks;
   };
+  // Ticks are counted from the first time something wants them.
+  void StartTicks();
   std::vector<TickHandler> tick_handlers_;
   int next_tick_id_ = 1;
   bool ticks_started_ = false;
   double last_tick_time_ = 0;  // time of the last tick delivered
   std::string command_tail_;
+  std::string program_directory_;
+  std::vector<std::string> arguments_;
   CountryInfo country_;
+  std::array<FrameHandler, 256> vectors_{};  // empty: the machine's own handler
 };
 
 // The platform in use. Set once by the program's entry point or by a test fixture.

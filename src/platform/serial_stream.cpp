@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -30,9 +31,9 @@ void FdStream::Close() {
   out_.clear();
 }
 
-short FdStream::PollEvents() const {
+short FdStream::PollEvents(bool wantInput) const {
   if (status_ == Status::Connecting) return POLLOUT;
-  return static_cast<short>(POLLIN | (out_.empty() ? 0 : POLLOUT));
+  return static_cast<short>((wantInput ? POLLIN : 0) | (out_.empty() ? 0 : POLLOUT));
 }
 
 void FdStream::Fail(const std::string& what, int error) {
@@ -74,15 +75,17 @@ void FdStream::Flush() {
   }
 }
 
-void FdStream::Pump(std::string& in) {
+void FdStream::Pump(std::string& in, size_t limit) {
   if (status_ == Status::Connecting) FinishConnect();
   if (status_ != Status::Open) return;
   Flush();
   char buffer[4096];
-  while (status_ == Status::Open) {
-    ssize_t n = read(fd_, buffer, sizeof buffer);
+  size_t taken = 0;
+  while (status_ == Status::Open && taken < limit) {
+    ssize_t n = read(fd_, buffer, std::min(sizeof buffer, limit - taken));
     if (n > 0) {
       in.append(buffer, static_cast<size_t>(n));
+      taken += static_cast<size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

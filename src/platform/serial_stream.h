@@ -25,15 +25,18 @@ class FdStream {
   Status State() const { return status_; }
   bool IsOpen() const { return status_ == Status::Open; }
   int Fd() const { return fd_; }
-  short PollEvents() const;
+  // The poll events to wait for; `wantInput` false while the reader's queue is full, so that
+  // unread input waits in the host's buffers (and holds the peer back) without waking the
+  // waits.
+  short PollEvents(bool wantInput = true) const;
   // Why the stream closed by itself (a refused connection, a vanished device); empty otherwise.
   const std::string& Error() const { return error_; }
 
   // Queues bytes for the far side; they go out as the descriptor takes them.
   void Write(const void* data, size_t size);
-  // Completes a connect, sends what is queued and appends what arrived to `in`. The stream
-  // closes itself on end of file or an error.
-  void Pump(std::string& in);
+  // Completes a connect, sends what is queued and appends what arrived, at most `limit` bytes,
+  // to `in`. The stream closes itself on end of file or an error.
+  void Pump(std::string& in, size_t limit = SIZE_MAX);
 
  private:
   void Fail(const std::string& what, int error);

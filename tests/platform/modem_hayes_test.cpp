@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-
 #include "platform/fake/fake_platform.h"
+#include "platform/modem_dial.h"
 #include "platform/serial_test_support.h"
 
 namespace quillon::platform {
@@ -121,6 +119,17 @@ TEST_F(ModemTest, CarriesDataBothWaysPacedAtTheLineSpeed) {
   EXPECT_EQ(far->received, "hi");
   EXPECT_NEAR(far->times[0] - start, 10.0 / 2400, 1e-6);
   EXPECT_NEAR(far->times[1] - far->times[0], 10.0 / 2400, 1e-6);
+}
+
+TEST_F(ModemTest, TakesFromTheFarEndOnlyAsFastAsTheLineCarries) {
+  Terminal terminal;
+  Connect(terminal);
+  far->Say(std::string(10000, 'x'), fixture.platform.Now());
+  terminal.WaitSeconds(1);
+  // 240 bytes a second reach the program; the modem holds a small buffer, no more, so that an
+  // XOFF from the program stops the far end quickly.
+  EXPECT_NEAR(terminal.received.size(), 240u, 2u);
+  EXPECT_GE(far->outgoing.size(), 10000u - 240u - 256u);
 }
 
 TEST_F(ModemTest, EscapeNeedsTheGuardTimeOnBothSides) {

@@ -3,8 +3,13 @@
 // against real peers.
 #pragma once
 
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <deque>
 #include <functional>
@@ -152,6 +157,62 @@ class LivePlatform : public Platform {
   }
   std::map<std::string, std::string> env;
 };
+
+// A TCP listener on an ephemeral port of 127.0.0.1.
+class Listener {
+ public:
+  Listener() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd_, 4);
+    socklen_t length = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = std::to_string(ntohs(address.sin_port));
+  }
+  ~Listener() {
+    if (peer_ >= 0) close(peer_);
+    if (fd_ >= 0) close(fd_);
+  }
+  const std::string& Port() const { return port_; }
+  void Stop() {
+    close(fd_);
+    fd_ = -1;
+  }
+  // Accepts the caller, waiting at most a few seconds.
+  bool Accept() {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 5000) != 1) return false;
+    peer_ = accept(fd_, nullptr, nullptr);
+    return peer_ >= 0;
+  }
+  int Peer() const { return peer_; }
+
+ private:
+  int fd_ = -1;
+  int peer_ = -1;
+  std::string port_;
+};
+
+// Reads until `count` bytes have come, the other side closed, or a few seconds passed.
+inline std::string ReadFrom(int fd, size_t count) {
+  std::string in;
+  while (in.size() < count) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) != 1) break;
+    char buffer[256];
+    ssize_t n = read(fd, buffer, std::min(sizeof buffer, count - in.size()));
+    if (n <= 0) break;
+    in.append(buffer, static_cast<size_t>(n));
+  }
+  return in;
+}
+
+inline void WriteTo(int fd, const std::string& bytes) {
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
 
 // Makes a platform current for a test and leaves no serial wiring or dialler behind.
 template <typename P>

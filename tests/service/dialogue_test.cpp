@@ -39,6 +39,23 @@ TEST_F(Dialogue, WrongPasswordAsksAgainAndTheRightOneGoesStraightToThePage) {
   EXPECT_EQ(greeting.find("U#", orvia), std::string::npos);
 }
 
+TEST_F(Dialogue, ALogOnLineSentInPiecesIsTakenWhole) {
+  // The system types the user number and password, then the page; nothing is echoed.
+  CallDriver line(service_);
+  line.Run(1);
+  for (int i = 0; i < 3; ++i) {
+    line.Send("H");
+    line.Run(0.2);
+  }
+  ASSERT_TRUE(line.WaitFor("U#"));
+  line.Send("HRQ93861,MOSSFERN");
+  line.Run(0.05);
+  EXPECT_EQ(line.output().find("HRQ93861"), std::string::npos);
+  EXPECT_EQ(line.output().find("Orvia"), std::string::npos);
+  line.Send(",615\r");
+  EXPECT_TRUE(line.WaitForPrompt("P 615?")) << line.output();
+}
+
 TEST_F(Dialogue, TheFifthWrongLogOnEndsTheCall) {
   CallDriver patient(service_);
   ASSERT_TRUE(patient.LogOn("NOBODY,NOTHING", "(U#),password: "));
@@ -145,7 +162,7 @@ TEST_F(Dialogue, XoffHoldsTheOutputUntilXon) {
   EXPECT_EQ(line.call().NextOutputTime(), kNever);
   line.Send("\x11");
   EXPECT_TRUE(line.WaitForPrompt("P 615?"));
-  EXPECT_EQ(line.output().rfind("M615\r\n", 0), 0u);
+  EXPECT_EQ(line.output().rfind("\r\n", 0), 0u);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST(RecordCodecTest, ReaderStopsAtTheEndAndCutsStrings) {
                       "\x34\x12";
   RecordReader in(bytes);
   EXPECT_EQ(in.String(3), "hel");
-  EXPECT_EQ(in.FixedString(5, 255), std::string("abc\0\0", 5));  // the length byte says 9, the space 5
+  EXPECT_EQ(in.FixedString(5, 255),
+            std::string("abc\0\0", 5));  // the length byte says 9, the space 5
   EXPECT_EQ(in.U16(), 0x1234);
   EXPECT_TRUE(in.Ok());
   EXPECT_EQ(in.I32(), 0);

@@ -138,12 +138,6 @@ void FakePlatform::Wait(double deadline) {
   RunDueActions();
 }
 
-void FakePlatform::Sleep(double deadline) {
-  ++waits_;
-  if (deadline > now_) Advance(deadline - now_);
-  RunDueActions();
-}
-
 void FakePlatform::WaitWithoutKeys(double deadline) {
   ++waits_;
   double next = std::min(deadline, NextTickWake());
@@ -170,6 +164,23 @@ void FakePlatform::Beep(int, int) {
 std::string FakePlatform::GetEnv(const std::string& name) {
   auto it = env_.find(name);
   return it == env_.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> FakePlatform::EnvironmentStrings() {
+  std::vector<std::string> strings;
+  for (const auto& [name, value] : env_) strings.push_back(name + "=" + value);
+  return strings;
+}
+
+Platform::ProgramResult FakePlatform::RunProgram(const std::string& program,
+                                                 const std::vector<std::string>& arguments) {
+  if (!runner_) return Platform::RunProgram(program, arguments);
+  return runner_(program, arguments);
+}
+
+int FakePlatform::ChangeDirectory(const std::string& directory) {
+  directory_ = directory;
+  return 0;
 }
 
 bool FakePlatform::ScreenContains(const std::string& text) const {

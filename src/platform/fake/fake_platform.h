@@ -42,13 +42,22 @@ class FakePlatform : public Platform {
   double Now() override { return now_; }
   DosDateTime LocalTime() override;
   void Wait(double deadline) override;
-  void Sleep(double deadline) override;
   void WaitWithoutKeys(double deadline) override;
   void Beep(int hz, int ms) override;
   std::string GetEnv(const std::string& name) override;
+  std::vector<std::string> EnvironmentStrings() override;
+  ProgramResult RunProgram(const std::string& program,
+                           const std::vector<std::string>& arguments) override;
+  std::string CurrentDirectory() override { return directory_; }
+  int ChangeDirectory(const std::string& directory) override;
 
   // --- Test controls.
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
+  // Runs in place of a child program; without one every program is "not found".
+  using ProgramRunner =
+      std::function<ProgramResult(const std::string& program, const std::vector<std::string>&)>;
+  void SetProgramRunner(ProgramRunner runner) { runner_ = std::move(runner); }
+  void SetDirectory(const std::string& directory) { directory_ = directory; }
   void SetAdapter(Adapter adapter) { adapter_ = adapter; }
   void Advance(double seconds);  // moves the clock on, delivering what falls due
   int BeepCount() const { return beeps_; }
@@ -77,6 +86,8 @@ class FakePlatform : public Platform {
   int beeps_ = 0;
   int waits_ = 0;
   std::map<std::string, std::string> env_;
+  ProgramRunner runner_;
+  std::string directory_ = "/work";
 };
 
 }  // namespace quillon::platform

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/cp437.h"
 #include "platform/host/terminal_renderer.h"
 
 namespace quillon::platform {
@@ -27,6 +29,12 @@ constexpr double kBellInterval = 0.25;
 
 int resize_pipe[2] = {-1, -1};
 
+// The command interpreter when COMSPEC is not set: the user's shell.
+std::string HostShell() {
+  const char* shell = std::getenv("SHELL");
+  return shell != nullptr && *shell != '\0' ? std::string(shell) : std::string("/bin/sh");
+}
+
 void OnResize(int) {
   int saved = errno;
   char c = 'r';
@@ -37,12 +45,8 @@ void OnResize(int) {
 }  // namespace
 
 HostPlatform::HostPlatform(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    tail += ' ';
-    tail += argv[i];
-  }
-  SetCommandTail(tail);
+  SetArguments(std::vector<std::string>(argv + 1, argv + argc));
+  parent_link_ = ParentLink::FromEnvironment();
   SetCountry(HostCountryInfo());
   std::string video = GetEnv("QUILLON_VIDEO");
   if (video == "mono")
@@ -63,13 +67,19 @@ HostPlatform::~HostPlatform() {
 void HostPlatform::StartScreen() {
   if (renderer_) return;
   if (resize_pipe[0] < 0 && pipe(resize_pipe) == 0) {
-    for (int fd : resize_pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    for (int fd : resize_pipe) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
     struct sigaction action {};
     action.sa_handler = OnResize;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &action, nullptr);
   }
+  // A parent that runs this program in its terminal hands its screen over with it.
+  std::string screen;
+  if (parent_link_ && parent_link_->Request(kScreenRequest, screen)) DecodeScreen(screen, video_);
   renderer_ = std::make_unique<TerminalRenderer>(stdout, stdin);
   if (!renderer_->Ok()) renderer_.reset();
   last_flush_ = Now();
@@ -176,19 +186,8 @@ void HostPlatform::WaitWithoutKeys(double deadline) {
   PollOnce(wake == kForever ? kForever : wake - Now());
 }
 
-void HostPlatform::Sleep(double deadline) {
-  Flush();
-  // Unlike Wait, keys already queued do not end the pause: poll(2) wakes only for new input,
-  // which is read into the queue, so the loop never spins.
-  for (double now = Now(); now < deadline; now = Now()) {
-    double wake = std::min({deadline, esc_deadline_, NextTickWake()});
-    for (EventSource* source : sources_) wake = std::min(wake, source->NextEventTime());
-    PollOnce(wake - now);
-  }
-}
-
 void HostPlatform::Flush() {
-  if (renderer_) renderer_->Present(video_, video_.Mode() == 7);
+  if (renderer_ && !screen_lent_ && !suspended_) renderer_->Present(video_, video_.Mode() == 7);
   last_flush_ = Now();
 }
 
@@ -202,18 +201,39 @@ void HostPlatform::Beep(int, int) {
 
 std::string HostPlatform::GetEnv(const std::string& name) {
   const char* value = std::getenv(name.c_str());
+  if (value == nullptr && name == "COMSPEC") return HostShell();
   return value == nullptr ? std::string() : std::string(value);
 }
 
+std::vector<std::string> HostPlatform::EnvironmentStrings() {
+  std::vector<std::string> strings;
+  bool comspec = false;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    strings.emplace_back(*entry);
+    comspec = comspec || strings.back().starts_with("COMSPEC=");
+  }
+  if (!comspec) strings.push_back("COMSPEC=" + HostShell());
+  return strings;
+}
+
 void HostPlatform::SuspendScreen() {
-  if (renderer_) renderer_->Suspend();
+  if (!renderer_ || suspended_) return;
+  renderer_->Suspend();
+  suspended_ = true;
+  // The terminal the shell gets shows the text above the cursor, as the screen had it.
+  for (int row = 0; row < video_.CursorRow(); ++row) {
+    std::string text = video_.RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::fputs((Cp437ToUtf8(text) + "\n").c_str(), stdout);
+  }
+  std::fflush(stdout);
 }
 
 void HostPlatform::ResumeScreen() {
-  if (renderer_) {
-    renderer_->Resume();
-    Flush();
-  }
+  if (!renderer_ || !suspended_) return;
+  suspended_ = false;
+  renderer_->Resume();
+  Flush();
 }
 
 }  // namespace quillon::platform

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/process_link.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 
@@ -29,18 +30,33 @@ class HostPlatform : public Platform {
   double Now() override;
   DosDateTime LocalTime() override;
   void Wait(double deadline) override;
-  void Sleep(double deadline) override;
   void WaitWithoutKeys(double deadline) override;
   void Flush() override;
   void Beep(int hz, int ms) override;
   std::string GetEnv(const std::string& name) override;
+  std::string ProgramDirectory() override;
   void SuspendScreen() override;
   void ResumeScreen() override;
+  bool IsProgram(const std::string& path) override;
+  ProgramResult RunProgram(const std::string& program,
+                           const std::vector<std::string>& arguments) override;
+  std::vector<std::string> EnvironmentStrings() override;
+  std::string CurrentDirectory() override;
+  int ChangeDirectory(const std::string& directory) override;
+
+ protected:
+  // The installation check of the resident programs goes on to the parent's memory.
+  void MachineInterrupt(uint8_t vector, InterruptFrame& frame) override;
 
  private:
   void PollOnce(double timeoutSeconds);
   void ReadTerminal();
   void MaybeFlush();
+  // Waits for the child to end while the link, the sources and the ticks are serviced.
+  void WaitForChild(int pid, ChildLink& link, int& status);
+  void AnswerChild(ChildLink& link, const std::string& request);
+  // The records of the parent's chain, as this program sees them.
+  void CheckParent(InterruptFrame& frame);
 
   std::unique_ptr<TerminalRenderer> renderer_;
   TerminalKeyDecoder decoder_;
@@ -50,6 +66,10 @@ class HostPlatform : public Platform {
   double last_beep_ = -1;
   bool sound_ = true;
   int input_fd_ = 0;
+  bool suspended_ = false;
+  bool screen_lent_ = false;  // a child has the terminal and draws the screen
+  std::unique_ptr<ParentLink> parent_link_;
+  std::vector<std::unique_ptr<ResidentRecord>> parent_records_;
 };
 
 }  // namespace quillon::platform

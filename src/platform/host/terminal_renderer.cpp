@@ -169,6 +169,13 @@ void TerminalRenderer::Resume() {
   erase();
 }
 
+void TerminalRenderer::LendTerminal() {
+  if (screen_ == nullptr) return;
+  set_term(screen_);
+  def_prog_mode();
+  reset_shell_mode();
+}
+
 void TerminalRenderer::Bell() {
   if (screen_ == nullptr) return;
   set_term(screen_);

@@ -25,6 +25,9 @@ class TerminalRenderer {
   // Hands the terminal back to the shell and takes it again, repainting everything.
   void Suspend();
   void Resume();
+  // Gives the terminal's modes back to what the shell had while the screen stays as it is (a
+  // child program takes the terminal over); Resume takes them again.
+  void LendTerminal();
   void Bell();
 
  private:

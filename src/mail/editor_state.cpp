@@ -1,0 +1,11 @@
+#include "mail/editor_state.h"
+
+namespace quillon::mail {
+
+EditorState editorState;
+
+void InitialiseEditor() {
+  editorState = EditorState{};
+}
+
+}  // namespace quillon::mail

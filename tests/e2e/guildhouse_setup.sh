@@ -1,0 +1,37 @@
+#!/bin/bash
+# quil in a real terminal: a GuildHouse added with F6 appears on the main menu, QUILLON.CFG is
+# written for its owner only, and the GuildHouse is there again on the next run.
+set -u
+build_dir=$(cd "${1:?usage: guildhouse_setup.sh BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+source "$(dirname "$0")/lib/tmux.bash"
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_quil "$work"
+wait_for "Main sections:"
+tmux_ send-keys -t e2e F6
+wait_for "GuildHouse Configuration menu"
+tmux_ send-keys -t e2e A
+wait_for "GuildHouse editing window"
+tmux_ send-keys -t e2e 615 Enter
+tmux_ send-keys -t e2e "Writers Guild" Enter Enter
+wait_for "Quillon work files: WRITERSG"
+tmux_ send-keys -t e2e Escape
+wait_for "A Writers Guild"
+tmux_ send-keys -t e2e Escape
+wait_for "Main sections:"
+wait_for "A Writers Guild"
+tmux_ send-keys -t e2e M-F9
+wait_for "QUIL-ENDED 0"
+[ "$(stat -c %a "$work/QUILLON.CFG")" = 600 ] || fail "QUILLON.CFG is not for its owner only"
+
+start_quil "$work"
+wait_for "Main sections:"
+wait_for "A Writers Guild"
+tmux_ send-keys -t e2e M-F9
+wait_for "QUIL-ENDED 0"
+echo "PASS"

@@ -1,0 +1,35 @@
+# Helpers of the end-to-end tests: quil in a tmux session of its own, 80 x 25.
+# Source after setting build_dir; call start_quil with the working directory.
+quil="$build_dir/quil"
+socket="quillon-e2e-$(basename "$0" .sh)-$$"
+tmux_() { tmux -L "$socket" "$@"; }
+
+fail() {
+  echo "FAIL: $1"
+  echo "--- screen:"
+  tmux_ capture-pane -p -t e2e 2>/dev/null
+  exit 1
+}
+
+# Waits up to 10 seconds for the text to appear on the screen (or, with "gone", to leave it).
+wait_for() {
+  local text=$1 want=${2:-present}
+  for _ in $(seq 100); do
+    if tmux_ capture-pane -p -t e2e 2>/dev/null | grep -qF -- "$text"; then
+      [ "$want" = present ] && return 0
+    else
+      [ "$want" = gone ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "waited for \"$text\" to be $want"
+}
+
+# Starts quil in the directory (under the terminal type given second, xterm-256color by
+# default); when it ends the pane shows "QUIL-ENDED" and its exit code.
+start_quil() {
+  [ -x "$quil" ] || fail "no quil in $build_dir"
+  tmux_ kill-server 2>/dev/null
+  tmux_ -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$1" \
+    "env TERM=${2:-xterm-256color} '$quil'; echo QUIL-ENDED \$?; sleep 30"
+}
