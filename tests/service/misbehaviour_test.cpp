@@ -117,16 +117,16 @@ TEST_F(Misbehaviour, DropDuringTextEntry) {
   EXPECT_TRUE(line.call().HungUp());
 }
 
-TEST_F(Misbehaviour, SlowAnswersStartLateButEchoAtOnce) {
+TEST_F(Misbehaviour, SlowAnswersStartLateAfterTheLineEnd) {
   CallOptions options;
   options.answerDelay = 4;
   CallDriver line(service_, options);
   ASSERT_TRUE(line.LogOn("HRQ93861,MOSSFERN,420", "P 420?"));
   line.Take();
   line.Send("M615\r");
-  EXPECT_EQ(line.output(), "M615\r\n");
+  EXPECT_EQ(line.output(), "\r\n");
   line.Run(3.9);
-  EXPECT_EQ(line.output(), "M615\r\n");
+  EXPECT_EQ(line.output(), "\r\n");
   EXPECT_TRUE(line.WaitForPrompt("P 615?"));
 }
 
