@@ -131,7 +131,10 @@ void LineCompleted() {
   TestLineWords(session.CurrentLine, FirstWord(t));
   OpenBannerOnWelcome();
   std::string name;
-  if (NoticeName(session.CurrentLine, name)) session.NoticeList.push_front(name);
+  if (NoticeName(session.CurrentLine, name)) {
+    session.NoticeList.push_front(name);
+    if (session.NoticeList.size() > kMaxNotices) session.NoticeList.pop_back();
+  }
   session.CurrentLine.clear();
   UpdateStatusLine();
 }

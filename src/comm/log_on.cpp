@@ -10,6 +10,8 @@
 #include "comm/status_line.h"
 #include "comm/waits.h"
 #include "frame/config_record.h"
+#include "frame/frame_state.h"
+#include "frame/guildhouse_table.h"
 #include "ui/help_lines.h"
 #include "ui/screen.h"
 #include "ui/text_utils.h"
@@ -51,8 +53,10 @@ int RunLogonScript() {
 
 int Dial() {
   const frame::ConfigRecord& config = frame::Config;
-  if (session.LogonScript != 0) return RunLogonScript();
-  if (!session.ResetAtStartOnly && !session.Aborted) SendModemCommand(config.ResetCommand);
+  if (frame::state.Switch.LogonScript != 0) return RunLogonScript();
+  if (!frame::state.Switch.ModemResetAtStart && !session.Aborted) {
+    SendModemCommand(config.ResetCommand);
+  }
   if (!session.Aborted) SendModemCommand(config.DialCommand + config.PhoneNumber);
   return WaitForEither(config.ConnectMessage, config.NoConnectMessage);
 }
@@ -111,8 +115,8 @@ bool ChangePage(const std::string& page) {
 }
 
 bool Attempt(const std::string& page) {
-  std::string base = hooks.CurrentWorkFileBase ? hooks.CurrentWorkFileBase() : std::string();
-  session.BannerFileName = base + ".BTN";
+  session.BannerFileName =
+      frame::GuildHouses.Entry(frame::state.CurrentGuildHouse).WorkFileBase + ".BTN";
   session.BannerOpen = false;
   if (CarrierDetect()) return ChangePage(page);
   session.MailWaiting = false;
@@ -149,7 +153,7 @@ void HangUpAndWaitForCarrierDrop() {
 
 void SendModemCommand(const std::string& command) {
   if (session.Aborted) return;
-  serial.CharDelayMs = session.ModemCharDelay;
+  serial.CharDelayMs = static_cast<uint16_t>(frame::state.Switch.ModemCommandDelay);
   SendText(ui::ExpandControls(command));
   PumpFor(kAfterCommandSeconds);
   SendText(ui::ExpandControls(frame::Config.CommandTerminator));
@@ -195,11 +199,17 @@ bool LogOff() {
   return ended;
 }
 
+void OpenLine() {
+  serial.ReceiveRing.fill(' ');
+  serial.Settings.ComPort = frame::Config.ComPort;
+  serial.Settings.Speed = frame::Config.Speed;
+  SerialOpen();
+  session.Aborted = false;
+}
+
 void SessionStartUp() {
-  ui::EnterLongScreen();
   DrawFreshOnlineScreen();
-  if (session.ResetAtStartOnly) SendModemCommand(frame::Config.ResetCommand);
-  ui::LeaveLongScreen();
+  if (frame::state.Switch.ModemResetAtStart) SendModemCommand(frame::Config.ResetCommand);
 }
 
 }  // namespace quillon::comm

@@ -16,7 +16,11 @@ bool LogOn();
 // Reads waiting mail, says goodbye and hangs up unless the user asked to stay on line; true
 // when the call ended, stays up by request, or was already down.
 bool LogOff();
-// At start-up: the on-line screen, and the modem reset when "/MR" asks for it only then.
+// At start-up (on the long screen when that is in use): the on-line screen, and the modem
+// reset when "/MR" asks for it only then.
 void SessionStartUp();
+// At start-up: the receive ring filled with blanks, the port opened with the configured port
+// and speed.
+void OpenLine();
 
 }  // namespace quillon::comm

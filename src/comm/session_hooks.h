@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 namespace quillon::comm {
 
@@ -13,9 +12,6 @@ struct SessionHooks {
   std::function<int()> RunLogonScript;
   // Reads the mail the service announced as waiting (on line, at the mail page).
   std::function<void()> ReadWaitingMail;
-  // The work-file base name of the current GuildHouse entry (the banner file is named after
-  // it); installed by the program frame.
-  std::function<std::string()> CurrentWorkFileBase;
 };
 
 extern SessionHooks hooks;

@@ -12,6 +12,9 @@ namespace quillon::comm {
 
 inline constexpr size_t kMaxLineLength = 255;
 inline constexpr size_t kNoticeNameLength = 12;
+// Notices not yet answered beyond this many drop the oldest: a flood of notices from the line
+// must not fill the memory.
+inline constexpr size_t kMaxNotices = 32;
 
 struct SessionState {
   bool Aborted = false;
@@ -53,11 +56,6 @@ struct SessionState {
   std::string BannerFileName;
   bool ListCaptureOn = false;
   bool LibraryCaptureOn = false;
-
-  // From the command line.
-  bool ResetAtStartOnly = false;  // "/MR"
-  uint16_t ModemCharDelay = 0;    // "/D"
-  uint16_t LogonScript = 0;       // "/LS"
 };
 
 // The text files behind the capture slots, opened and closed by their owners.

@@ -1,6 +1,7 @@
 // The GuildHouse Configuration menu and its commands.
 #include <utility>
 
+#include "comm/status_line.h"
 #include "frame/frame_state.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
@@ -22,7 +23,7 @@ uint8_t UpperKey(uint8_t key) {
 
 void DrawConfigurationMenu() {
   ui::ClearScreenWithBanner();
-  UpdateStatusLine();
+  comm::UpdateStatusLine();
   ShowGuildHouseList();
   ui::BeginMenuScreen("GuildHouse Configuration menu", true, 3, 1, ui::state.ScreenRows - 1, 39);
   ui::MenuHeading("Options:");

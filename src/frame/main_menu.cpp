@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "comm/status_line.h"
 #include "frame/frame_state.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
@@ -96,14 +97,14 @@ void DrawMainMenu() {
   ui::MenuOption("Alt-F8 ", "File reader");
   ui::MenuOption("Alt-F9 ", "Exit Quillon (^Q)");
   ui::MenuOption("Alt-F10", "Visit DOS");
-  UpdateStatusLine();
+  comm::UpdateStatusLine();
   ui::PlaceCommandCursor();
 }
 
 bool MainMenu() {
   DrawMainMenu();
   for (;;) {
-    WaitKeyWithStatus();
+    comm::WaitKeyWithStatus();
     state.NavigationCode = kToMainMenu;
     ui::state.HelpTopic = "Main menu";
     ui::state.HelpItem = 0;

@@ -52,12 +52,4 @@ void ShowUserScripts(int top) {
   }
 }
 
-void UpdateStatusLine() {}
-
-void WaitKeyWithStatus() {
-  while (!ui::KeyWaiting() && !ui::state.ExitRequested) {
-    platform::Current().Wait(platform::kForever);
-  }
-}
-
 }  // namespace quillon::frame

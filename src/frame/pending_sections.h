@@ -28,9 +28,4 @@ void FileReader(const std::string& fileName);
 // The user scripts panel of the main menu.
 void ShowUserScripts(int top);
 
-// The status line: drawing it, and waiting for a key while it is kept current (returns when a
-// key is waiting or ExitRequested is set).
-void UpdateStatusLine();
-void WaitKeyWithStatus();
-
 }  // namespace quillon::frame

@@ -3,6 +3,9 @@
 #include <cctype>
 
 #include "comm/call_meter.h"
+#include "comm/log_on.h"
+#include "comm/serial_port.h"
+#include "comm/session_state.h"
 #include "frame/config_file.h"
 #include "frame/frame_state.h"
 #include "frame/guildhouse_setup.h"
@@ -83,6 +86,8 @@ bool InitialiseProgram() {
   // The other subsystems initialise here, in this order: text editor; file reader (installs the
   // Alt-F8 hook); serial port; XMODEM; session engine; GuildHouse on-line operations; reader and
   // mail; bulletin board; scripts; account services.
+  comm::InitialiseSerialPort();
+  comm::InitialiseSession();
   StartUp();
   return true;
 }
@@ -96,6 +101,10 @@ void StartUp() {
 
   state.CommandTail = MakeCommandTail(platform::Current().CommandTail());
   state.Switch.KeepVideoMode = HasSwitch(state.CommandTail, "/7");
+  // The line, the clock and the session read their switches as they start.
+  ReadSwitches();
+  comm::session.ShowAllLineFeeds = state.Switch.ShowAllLineFeeds;
+  comm::OpenLine();
   ui::state.KeepVideoMode = state.Switch.KeepVideoMode;
 
   // The launcher's hand-over, the key wait over its title picture, and the clock.
@@ -107,12 +116,10 @@ void StartUp() {
   ui::state.SavedRows = 25;
   ui::state.MidRow = 13;
 
-  // Between these two the session engine sets up its on-line screen (on the long screen when
-  // that is in use) and "/MR" resets the modem, once those subsystems exist.
   ui::EnterLongScreen();
+  comm::SessionStartUp();
   ui::LeaveLongScreen();
 
-  ReadSwitches();
   if (state.Switch.ClearStatistics) {
     Config.StatsBytes = 0;
     Config.StatsSeconds = 0;

@@ -59,10 +59,12 @@ void ForCells(int count, int row, int column, Visit visit) {
 // Moves the rows of a 0-based rectangle by lines (up when positive) and blanks the rows left
 // free; lines 0 or at least the height blanks it all.
 void ScrollRectangle(int left, int top, int right, int bottom, int lines) {
+  // Scrolling runs for every line the on-line window receives: the buffer is looked up once.
+  platform::VideoBuffer& video = Video();
   left = std::max(left, 0);
   top = std::max(top, 0);
-  right = std::min(right, Video().Columns() - 1);
-  bottom = std::min(bottom, Video().Rows() - 1);
+  right = std::min(right, video.Columns() - 1);
+  bottom = std::min(bottom, video.Rows() - 1);
   if (left > right || top > bottom) return;
   int height = bottom - top + 1;
   int shift = lines < 0 ? -lines : lines;
@@ -73,8 +75,11 @@ void ScrollRectangle(int left, int top, int right, int bottom, int lines) {
     int row = lines >= 0 ? top + i : bottom - i;
     int source = lines >= 0 ? row + shift : row - shift;
     bool inside = source >= top && source <= bottom;
-    for (int column = left; column <= right; ++column) {
-      Video().At(column, row) = inside ? Video().At(column, source) : blank;
+    platform::Cell* to = &video.At(left, row);
+    if (inside) {
+      std::copy_n(&video.At(left, source), right - left + 1, to);
+    } else {
+      std::fill_n(to, right - left + 1, blank);
     }
   }
 }

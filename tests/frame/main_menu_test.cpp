@@ -66,7 +66,7 @@ TEST_F(MainMenuTest, DrawnAsLaidOut) {
     EXPECT_EQ(Text(17 + i, 42, 39), BoxRow("   " + std::string(1, '3' + i), 39));
   }
   EXPECT_EQ(Text(24, 42, 39), "\xC0" + std::string(37, '\xC4') + "\xD9");
-  EXPECT_EQ(Row(25), std::string(80, ' '));
+  EXPECT_EQ(Row(25).substr(0, 17), "Off     7bit ECHO");  // the status line
 
   // Colours of the colour set.
   EXPECT_EQ(Cell(1, 1).attr, 0x4F);   // banner

@@ -72,8 +72,9 @@ TEST_F(StartUpTest, TheVideoModeIsResetUnlessSevenIsGiven) {
     ui::InitialiseScreen();
     ui::Initialise();
     InitialiseProgram();
+    // (The start-up draws the on-line screen afterwards either way, so the screen's content
+    // does not tell whether the mode was set.)
     EXPECT_EQ(fake.Video().Rows(), rows);
-    EXPECT_EQ(Cell(1, 1).ch, rows == 25 ? ' ' : 'x');
     EXPECT_EQ(ui::state.ScreenRows, 25);
     EXPECT_EQ(ui::state.MidRow, 13);
     EXPECT_EQ(ui::state.KeepVideoMode, rows == 50);

@@ -1,0 +1,49 @@
+// A session on the fake platform with the stand-in service answering the default number
+// through the built-in modem.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "comm/log_on.h"
+#include "comm/session_fixture.h"
+#include "core/service.h"
+#include "frame/frame_state.h"
+#include "frame/guildhouse_table.h"
+#include "support/orviad_far_end.h"
+
+namespace quillon::comm {
+
+class OnlineTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    service = std::make_unique<orviad::Service>(
+        root + "/orvia.db", QUILLON_SOURCE_DIR "/service/seed/orvia_world.seed");
+    ASSERT_TRUE(service->Ok()) << service->Error();
+    frame::state = frame::State{};
+    frame::SetGuildHouseDefaults(frame::GuildHouses);
+    Answer({});
+    OpenLine();
+    InstallClock();
+    BeginOnlineScreen();
+  }
+  void TearDown() override {
+    platform::SetInProcessDialer(nullptr);
+    SessionTest::TearDown();
+    service.reset();
+  }
+  void Answer(const orviad::CallOptions& options) {
+    testing::AnswerWithOrviad(frame::kDefaultPhoneNumber, *service, options, line);
+  }
+  // What the program sent to the service after the first occurrence of `from`.
+  std::string SentAfter(const std::string& from) {
+    size_t at = line->Received.find(from);
+    return at == std::string::npos ? std::string() : line->Received.substr(at);
+  }
+
+  std::unique_ptr<orviad::Service> service;
+  std::shared_ptr<testing::OrviadLine> line = std::make_shared<testing::OrviadLine>();
+};
+
+}  // namespace quillon::comm
