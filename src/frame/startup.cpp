@@ -14,6 +14,7 @@
 #include "ui/windows.h"
 #include "util/clock_start.h"
 #include "util/dos_shell.h"
+#include "util/file_reader.h"
 #include "util/help.h"
 #include "util/hook_table.h"
 #include "util/resident_manager.h"
@@ -80,9 +81,10 @@ bool InitialiseProgram() {
   comm::InitialiseCallMeter();
   util::InitialiseDosShell();
   util::InitialiseHelp();  // installs the F1 hook
-  // The other subsystems initialise here, in this order: text editor; file reader (installs the
-  // Alt-F8 hook); serial port; XMODEM; session engine; GuildHouse on-line operations; reader and
-  // mail; bulletin board; scripts; account services.
+  // The text editor initialises here.
+  util::InitialiseFileReader();  // installs the Alt-F8 hook
+  // The other subsystems initialise here, in this order: serial port; XMODEM; session engine;
+  // GuildHouse on-line operations; reader and mail; bulletin board; scripts; account services.
   StartUp();
   return true;
 }
