@@ -305,7 +305,11 @@ TEST_F(ReaderTest, SearchLooksThroughTheWholeOfALongLine) {
 TEST_F(ReaderTest, ReadErrorShowsAMessageAndReturns) {
   std::filesystem::create_directory(root_ + "/FOLDER");
   const auto before = Snapshot();
-  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("Cannot read FOLDER")); });
+  fake.Then([&] {
+    EXPECT_TRUE(fake.ScreenContains("Cannot read FOLDER"));
+    EXPECT_EQ(Text(25, 60, 20), "   Please wait...   ");  // blinking while the file is read
+    EXPECT_EQ(Cell(64, 25).attr, ui::Colour(ui::kBannerColour) ^ 0x80);
+  });
   fake.TypeText(" ");
   FileReader("FOLDER", "");
   EXPECT_EQ(Snapshot(), before);
