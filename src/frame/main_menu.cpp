@@ -12,6 +12,7 @@
 #include "ui/menu_state.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
+#include "util/file_reader.h"
 
 namespace quillon::frame {
 
@@ -60,7 +61,7 @@ bool FunctionKey(uint8_t scan) {
       state.NavigationCode = kToScriptMenu;
       return false;
     case scan_code::F(8):
-      FileReader("");
+      util::AskAndReadFile("");
       return false;
     default:
       return false;

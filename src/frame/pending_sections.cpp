@@ -43,7 +43,6 @@ void RunAutomaticPassTwo() {}
 void SetScriptResult(int) {}
 void RunUserScript(uint8_t) {}
 void Setup() {}
-void FileReader(const std::string&) {}
 
 void ShowUserScripts(int top) {
   ui::BeginMenuScreen("User Scripts", false, top, 42, top + 8, 80);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace quillon::frame {
 
@@ -23,7 +22,6 @@ void RunAutomaticPassTwo();
 void SetScriptResult(int result);
 void RunUserScript(uint8_t digit);
 void Setup();
-void FileReader(const std::string& fileName);
 
 // The user scripts panel of the main menu.
 void ShowUserScripts(int top);

@@ -6,10 +6,12 @@
 #include "comm/log_on.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
+#include "comm/xmodem_state.h"
 #include "frame/config_file.h"
 #include "frame/frame_state.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
+#include "mail/editor_state.h"
 #include "platform/platform.h"
 #include "ui/colours.h"
 #include "ui/menu_state.h"
@@ -17,6 +19,7 @@
 #include "ui/windows.h"
 #include "util/clock_start.h"
 #include "util/dos_shell.h"
+#include "util/file_reader.h"
 #include "util/help.h"
 #include "util/hook_table.h"
 #include "util/resident_manager.h"
@@ -83,11 +86,13 @@ bool InitialiseProgram() {
   comm::InitialiseCallMeter();
   util::InitialiseDosShell();
   util::InitialiseHelp();  // installs the F1 hook
-  // The other subsystems initialise here, in this order: text editor; file reader (installs the
-  // Alt-F8 hook); serial port; XMODEM; session engine; GuildHouse on-line operations; reader and
-  // mail; bulletin board; scripts; account services.
+  mail::InitialiseEditor();
+  util::InitialiseFileReader();  // installs the Alt-F8 hook
   comm::InitialiseSerialPort();
+  comm::InitialiseXmodem();
   comm::InitialiseSession();
+  // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
+  // and mail; bulletin board; scripts; account services.
   StartUp();
   return true;
 }

@@ -1,5 +1,5 @@
 // The globals of the DOS-level services: the interrupt hook table, the resident-program
-// manager, the clock start and the DOS shell.
+// manager, the clock start, the DOS shell and the file reader.
 #pragma once
 
 #include <array>
@@ -27,6 +27,7 @@ struct State {
   bool ClockStackTaken = false;
   ui::ScreenBuffer ShellScreen;
   int ShellResult = 0;
+  bool ReaderStartAtEnd = false;  // set by a caller of FileReader to open at the file's end
 };
 
 extern State state;

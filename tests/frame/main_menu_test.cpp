@@ -157,7 +157,8 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
 
 TEST_F(MainMenuTest, IgnoredKeysKeepTheMenuAndCtrlQEnds) {
   fake.TypeText("\x1bZ0");     // Esc without Alt-F9, a letter beyond K, "0"
-  fake.PressScan(scan::F(8));  // the file reader comes back to the menu as it is
+  fake.PressScan(scan::F(8));  // the file reader's prompt, left with Esc: the menu as it is
+  fake.TypeText("\x1b");
   fake.PressScan(scan::F(9));
   fake.PressScan(scan::kPgDn);
   fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("Main sections:")); });
