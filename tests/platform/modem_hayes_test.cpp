@@ -71,7 +71,7 @@ TEST_F(ModemTest, NumericConnectCodeFollowsTheSpeed) {
   AnswerNumber("1", far);
   Terminal terminal(1, 9600);
   terminal.Type("ATV0D1\r");
-  terminal.WaitSeconds(1);
+  terminal.WaitSeconds(4);  // dialling and the handshake take a few seconds
   EXPECT_EQ(terminal.received, "ATV0D1\r12\r");
 }
 
@@ -91,11 +91,25 @@ TEST_F(ModemTest, DialResults) {
     AnswerNumber("5551212", far);
     Terminal terminal;
     terminal.Type(std::string("ATDT") + c.number + "\r");
-    terminal.WaitSeconds(1);
+    terminal.WaitSeconds(4);
     EXPECT_NE(terminal.received.find(std::string("\r\n") + c.result + "\r\n"), std::string::npos)
         << c.number << ": " << terminal.received;
     EXPECT_EQ(terminal.Carrier(), std::string(c.result).rfind("CONNECT", 0) == 0);
   }
+}
+
+TEST_F(ModemTest, ConnectComesOnlyAfterTheHandshakeEvenWhenTheFarEndAnswersAtOnce) {
+  // A program takes in the dial command's own answer for a second and a half before it looks
+  // for CONNECT; a modem that connected sooner would have its CONNECT swallowed.
+  AnswerNumber("5551212", far);
+  Terminal terminal;
+  terminal.Type("ATDT5551212\r");
+  terminal.WaitSeconds(2.5);
+  EXPECT_EQ(terminal.received.find("CONNECT"), std::string::npos);
+  EXPECT_FALSE(terminal.Carrier());
+  terminal.WaitSeconds(1);
+  EXPECT_NE(terminal.received.find("\r\nCONNECT 2400\r\n"), std::string::npos);
+  EXPECT_TRUE(terminal.Carrier());
 }
 
 TEST_F(ModemTest, NoDialtoneWithoutAReadablePhonebook) {

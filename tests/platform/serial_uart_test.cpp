@@ -46,7 +46,7 @@ TEST_F(UartTest, RegistersReadBackAndTheDivisorSetsTheModemSpeed) {
   auto far = std::make_shared<testing::TestFarEnd::Shared>();
   testing::AnswerNumber("1", far);
   for (char c : std::string("ATD1\r")) PortOut(kCom1, static_cast<uint8_t>(c));
-  fixture.platform.Advance(1);
+  fixture.platform.Advance(4);  // dialling and the handshake take a few seconds
   std::string received;
   while (PortIn(kCom1 + uart::kLineStatus) & uart::kDataReady) {
     received += static_cast<char>(PortIn(kCom1));
