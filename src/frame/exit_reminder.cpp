@@ -1,5 +1,7 @@
 #include "frame/exit_reminder.h"
 
+#include "comm/serial_port.h"
+#include "comm/session_state.h"
 #include "frame/config_file.h"
 #include "frame/frame_state.h"
 #include "ui/menu_state.h"
@@ -9,9 +11,10 @@
 namespace quillon::frame {
 
 std::string ExitReminder() {
-  // Closing the serial port and closing a capture file come here too, once those subsystems
-  // exist.
+  comm::SerialClose();
   util::ClockShutDown();
+  comm::captures.CaptureFile.Close();
+  comm::session.CaptureOn = false;
   ui::RestoreStartupColour();
   ui::SetTextWindow(1, 1, 80, ui::state.ScreenRows);
   ui::ClearWindow();

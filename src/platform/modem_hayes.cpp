@@ -323,8 +323,12 @@ double HayesModem::NextEventTime() const {
   double next = std::min({escape_due_, call_end_, dial_deadline_});
   if (mode_ == Mode::Dialling && !trained_) next = std::min(next, connect_not_before_);
   if (!to_far_.empty()) next = std::min(next, to_far_.front().time);
-  // With its buffer full the modem waits for the program, not for the far end.
-  if (far_ && to_program_.size() < kBufferSize) next = std::min(next, far_->NextEventTime());
+  // With its buffer full the modem waits for the program, not for the far end. While dialling,
+  // what the far end has already sent waits for the connection; only its future events count.
+  if (far_ && to_program_.size() < kBufferSize) {
+    double far_next = far_->NextEventTime();
+    if (mode_ != Mode::Dialling || far_next > last_service_) next = std::min(next, far_next);
+  }
   return next;
 }
 
@@ -339,6 +343,7 @@ void HayesModem::TakeFromFarEnd(double now) {
 }
 
 void HayesModem::Service(double now) {
+  last_service_ = now;
   if (!far_) return;
   far_->Service(now);
   while (!to_far_.empty() && to_far_.front().time <= now) {

@@ -64,6 +64,7 @@ class HayesModem : public SerialBackend {
   double dial_deadline_ = kForever;
   double connect_not_before_ = 0;  // the handshake of a dial ends then
   bool trained_ = false;
+  double last_service_ = 0;     // when Service last ran
   double call_end_ = kForever;  // the far end hung up; carrier drops when its data is out
 
   // The command line being typed: 0 waiting for "A", 1 after "A", 2 collecting after "AT".

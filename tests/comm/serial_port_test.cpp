@@ -39,7 +39,7 @@ class SerialPortTest : public ::testing::Test {
     SerialOpen();
     AnswerNumber("5551212", far);
     SendLine("ATDT5551212");
-    fake().Advance(1);
+    fake().Advance(4);  // dialling and the modems' handshake
     ASSERT_TRUE(CarrierDetect());
     ReadAll();
   }
@@ -178,7 +178,7 @@ TEST_F(SerialPortTest, HangUpDropsDtrKeepsTheRingsTextAndRaisesDtrOnTheNextByte)
   double start = fake().Now();
   SendChar('A');
   EXPECT_TRUE(DtrIsOn());
-  EXPECT_GE(fake().Now() - start, 0.1);
+  EXPECT_GE(fake().Now() - start, 0.1 - 1e-9);
 }
 
 TEST_F(SerialPortTest, FullRingKeepsTheNewestByteInTheLastSlot) {

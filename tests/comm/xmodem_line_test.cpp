@@ -38,7 +38,7 @@ class XmodemLineTest : public ::testing::Test {
   void Connect(std::function<std::unique_ptr<platform::FarEnd>()> make) {
     platform::SetInProcessDialer([make](const std::string&, double) { return make(); });
     SendLine("ATDT5551212");
-    fake().Advance(1);
+    fake().Advance(4);  // dialling and the modems' handshake
     ASSERT_TRUE(CarrierDetect());
     serial.RxTail = serial.RxHead;
   }
