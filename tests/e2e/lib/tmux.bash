@@ -30,6 +30,11 @@ wait_for() {
 start_quil() {
   [ -x "$quil" ] || fail "no quil in $build_dir"
   tmux_ kill-server 2>/dev/null
-  tmux_ -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$1" \
-    "env TERM=${2:-xterm-256color} '$quil'; echo QUIL-ENDED \$?; sleep 30"
+  # A server that is still going away after kill-server can refuse the new session: try again.
+  for _ in 1 2 3 4 5; do
+    tmux_ -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$1" \
+      "env TERM=${2:-xterm-256color} '$quil'; echo QUIL-ENDED \$?; sleep 30" 2>/dev/null && return 0
+    sleep 0.3
+  done
+  fail "tmux did not start a session"
 }
