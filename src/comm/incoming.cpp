@@ -52,7 +52,9 @@ void ShowBracketed(const char* word) {
   Show(kCloseQuote);
 }
 
-void Display(uint8_t c) {
+// Shows the byte; `at` is where it lay in the receive ring. A byte shown masked is masked in the
+// ring too, so that look-back never writes an echoed password to disk.
+void Display(uint8_t c, uint16_t at) {
   if (c == kBell) {
     ShowBracketed("beep!");
   } else if (c == kBackspace) {
@@ -66,7 +68,9 @@ void Display(uint8_t c) {
     ui::ClearWindow();
   } else if (c == kCr || (c >= 0x20 && c <= 0x7E)) {
     if (session.MaskEcho) {
-      Show(static_cast<uint8_t>(kMaskText[session.MaskIndex - 1]));
+      uint8_t mask = static_cast<uint8_t>(kMaskText[session.MaskIndex - 1]);
+      Show(mask);
+      if (c != kCr) serial.ReceiveRing[at] = mask;
       session.MaskIndex = session.MaskIndex % kMaskLength + 1;
     } else {
       Show(c);
@@ -144,6 +148,7 @@ void ProcessIncomingChar() {
   FlowControl();
   if (session.PrevChar == kCr) LineCompleted();
   uint8_t c = 0;
+  const uint16_t at = serial.RxTail;
   RxGetChar(c);
   if (c == kCr && session.PrevChar == kCr) return;
   if (session.SevenBit) c &= 0x7F;
@@ -153,7 +158,7 @@ void ProcessIncomingChar() {
     Show(kBackspace);
   }
   session.PrevChar = c;
-  Display(c);
+  Display(c, at);
   KeepLine(c);
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "comm/status_line.h"
+#include "comm/terminal_menu.h"
+#include "comm/terminal_mode.h"
 #include "frame/frame_state.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
@@ -150,10 +152,10 @@ void RunDispatchLoop() {
         MailMenu();
         break;
       case kToTerminalMenu:
-        TerminalMenu();
+        comm::TerminalMenu();
         break;
       case kToTerminalMode:
-        TerminalMode();
+        comm::TerminalMode();
         break;
       case kToGuildHouseSetup:
         GuildHouseConfigurationMenu();

@@ -25,12 +25,6 @@ void SoftwareLibraryMenu() {
 void MailMenu() {
   BackToMainMenu();
 }
-void TerminalMenu() {
-  BackToMainMenu();
-}
-void TerminalMode() {
-  BackToMainMenu();
-}
 void MiscOptionsMenu() {
   BackToMainMenu();
 }

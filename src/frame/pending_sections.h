@@ -11,8 +11,6 @@ namespace quillon::frame {
 void BulletinBoardMenu();
 void SoftwareLibraryMenu();
 void MailMenu();
-void TerminalMenu();
-void TerminalMode();
 void MiscOptionsMenu();
 void ScriptMenu();
 

@@ -6,6 +6,7 @@
 #include "comm/log_on.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
+#include "comm/terminal_state.h"
 #include "comm/xmodem_state.h"
 #include "frame/config_file.h"
 #include "frame/frame_state.h"
@@ -91,6 +92,7 @@ bool InitialiseProgram() {
   comm::InitialiseSerialPort();
   comm::InitialiseXmodem();
   comm::InitialiseSession();
+  comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.
   StartUp();

@@ -1,0 +1,121 @@
+#include "comm/terminal_actions.h"
+
+#include <string>
+
+#include "comm/log_on.h"
+#include "comm/online_screen.h"
+#include "comm/serial_port.h"
+#include "comm/session_state.h"
+#include "comm/status_line.h"
+#include "comm/waits.h"
+#include "comm/xmodem_receive.h"
+#include "comm/xmodem_send.h"
+#include "mail/editor_file.h"
+#include "platform/dos_files.h"
+#include "ui/ask_file_name.h"
+#include "ui/menu_screen.h"
+
+namespace quillon::comm {
+namespace {
+
+namespace dos = platform::dos;
+
+// The sending of a text file reports its read errors as step 13.
+constexpr int kSendFileStep = 13;
+
+// Opens the file for appending.
+int OpenForAppend(dos::DosFile& file, const std::string& name) {
+  int error = file.Open(name, dos::DosFile::Access::Write);
+  if (error != dos::kOk) return error;
+  int64_t size = file.Size();
+  return size < 0 ? dos::kAccessDenied : file.Seek(size);
+}
+
+}  // namespace
+
+bool PlainLogOn() {
+  session.Aborted = false;
+  BeginOnlineScreen();
+  ui::ShowStatus("Plain log-on");
+  bool ok = LogOn();
+  EndOnlineScreen();
+  return ok || session.Aborted;
+}
+
+bool LogOffFromMenu() {
+  BeginOnlineScreen();
+  ui::ShowStatus("Logging off");
+  session.Aborted = !LogOff();
+  EndOnlineScreen();
+  return session.Aborted;
+}
+
+void ToggleAsciiCapture() {
+  if (session.CaptureOn) {
+    captures.CaptureFile.Close();
+    session.CaptureOn = false;
+    UpdateStatusLine();
+    return;
+  }
+  std::string name;
+  if (!ui::AskFileName(name, false, true)) return;
+  if (OpenForAppend(captures.CaptureFile, name) != dos::kOk) {
+    captures.CaptureFile.Close();
+    return;
+  }
+  session.CaptureOn = true;
+  session.CaptureBytes = 0;
+  UpdateStatusLine();
+}
+
+bool SendAsciiFile() {
+  session.Aborted = false;
+  std::string name;
+  if (!ui::AskFileName(name, true, false)) return false;
+  std::string bytes;
+  int error = dos::ReadWholeFile(name, bytes);
+  BeginOnlineScreen();
+  ui::ShowStatus("Sending text");
+  size_t pos = 0;
+  std::string line;
+  bool sending = error == dos::kOk;
+  while (sending && !session.Aborted && mail::TakeLine(bytes, pos, line)) {
+    if (line.empty()) line = " ";
+    // The service gets the line, a line feed and a CR, and answers with a line feed.
+    SendLine(line + "\n");
+    sending = WaitFor("\n");
+  }
+  EndOnlineScreen();
+  ReportIoError(error, kSendFileStep);
+  return true;
+}
+
+void XmodemDownload(bool largeBlocks) {
+  std::string name;
+  if (!ui::AskFileName(name, false, false)) return;
+  session.Aborted = false;
+  BeginOnlineScreen();
+  if (largeBlocks) {
+    XmodemReceive1K(name);
+  } else {
+    XmodemReceive128(name);
+  }
+  EndOnlineScreen();
+}
+
+void XmodemUpload(bool largeBlocks) {
+  std::string name;
+  if (!ui::AskFileName(name, true, false)) return;
+  session.Aborted = false;
+  BeginOnlineScreen();
+  if (WaitFor("C")) {
+    if (largeBlocks) {
+      XmodemSend1K(name);
+    } else {
+      XmodemSend128(name);
+    }
+  }
+  EndOnlineScreen();
+}
+
+}  // namespace quillon::comm

@@ -1,0 +1,215 @@
+#include "comm/terminal_mode.h"
+
+#include <string>
+#include <vector>
+
+#include "comm/incoming.h"
+#include "comm/look_back.h"
+#include "comm/online_screen.h"
+#include "comm/rtc_greeting.h"
+#include "comm/rtc_screen.h"
+#include "comm/serial_port.h"
+#include "comm/session_hooks.h"
+#include "comm/session_state.h"
+#include "comm/status_line.h"
+#include "comm/terminal_state.h"
+#include "comm/waits.h"
+#include "frame/frame_state.h"
+#include "mail/editor_file.h"
+#include "mail/editor_state.h"
+#include "mail/editor_window.h"
+#include "platform/dos_files.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "ui/colours.h"
+#include "ui/get_key.h"
+#include "ui/help_lines.h"
+#include "ui/menu_screen.h"
+#include "ui/menu_state.h"
+#include "ui/screen.h"
+
+namespace quillon::comm {
+namespace {
+
+namespace scan = platform::scan;
+
+constexpr uint8_t kCtrlA = 0x01;
+constexpr uint8_t kCtrlO = 0x0F;
+constexpr uint8_t kCtrlS = 0x13;
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kScanAltH = 35;
+
+std::vector<std::string> TextLines(const mail::EditorText& text) {
+  std::vector<std::string> lines;
+  mail::BeginTextLines(text);
+  std::string line;
+  while (mail::NextTextLine(line)) lines.push_back(line);
+  return lines;
+}
+
+bool StartsWithDigit(const std::string& line) {
+  return !line.empty() && line[0] >= '1' && line[0] <= '9';
+}
+
+// Waiting mail is read before anything else; the call is then brought back to the conference
+// room or the list it was at.
+void ReadMailFirst() {
+  if (!CarrierDetect() || !session.MailWaiting || session.Aborted) return;
+  bool atList = StartsWithDigit(session.CurrentLine);
+  bool atRoom = LineStartsWith("What ROOM ");
+  if (atRoom) SendCommand("Q");
+  if (hooks.ReadWaitingMail) hooks.ReadWaitingMail();
+  if (atList && !StartsWithDigit(session.CurrentLine)) SendCommand("1");
+  if (atRoom) SendCommand("2");
+}
+
+void ShowTerminalHelp() {
+  ui::ShowStatus("Terminal mode");
+  ui::BeginTopHelpLine();
+  ui::TopHelpItem("Esc", "Menu");
+  ui::TopHelpItem("F6", "RTC");
+  ui::TopHelpItem("F7", "Echo");
+  ui::TopHelpItem("F8", "Blanks");
+  ui::TopHelpItem("F9", "8th bit");
+  ui::TopHelpItem("F10", "Look back");
+}
+
+// F6 to F10, the same in both input styles.
+void SwitchKey(uint8_t scanCode) {
+  switch (scanCode) {
+    case scan::F(6):
+      ToggleRtcMode();
+      return;
+    case scan::F(7):
+      serial.LocalEcho = !serial.LocalEcho;
+      break;
+    case scan::F(8):
+      session.BlanksOff = !session.BlanksOff;
+      break;
+    case scan::F(9):
+      session.SevenBit = !session.SevenBit;
+      break;
+    case scan::F(10):
+      LookBack();
+      return;
+    default:
+      return;
+  }
+  UpdateStatusLine();
+}
+
+void SetTerminalHelp() {
+  ui::state.HelpTopic = "Terminal mode";
+  ui::state.HelpItem = 0;
+}
+
+// One key of the plain terminal; false when it ends terminal mode.
+bool PlainKey() {
+  SetTerminalHelp();
+  uint8_t key = ui::GetKey();
+  if (key == 0) {
+    SwitchKey(ui::ReadKeyCode());
+  } else if (terminal.LiteralNext) {
+    SendChar(key);
+    terminal.LiteralNext = false;
+  } else if (key == ui::kEsc) {
+    return false;
+  } else if (key == kCtrlO) {
+    terminal.LiteralNext = true;
+  } else if (key < 0x80) {
+    SendChar(key);
+  }
+  return true;
+}
+
+// One pass of the plain terminal: a received byte is shown, a waiting key is taken.
+bool PlainPass() {
+  CheckLineStatus();
+  if (RxAvailable()) ProcessIncomingChar();
+  if (ui::KeyWaiting()) return PlainKey();
+  if (!RxAvailable()) platform::Current().Wait(platform::kForever);
+  return true;
+}
+
+void ShowInputArea(mail::EditorText& text) {
+  mail::SetEditWindow(text, InputTopRow(), 1, InputBottomRow(), 80, ui::Colour(ui::kTextColour));
+}
+
+// One message from the input area; false when it ends terminal mode.
+bool RtcPass() {
+  session.OnlineCursorRow = ui::ScreenCursorRow();
+  session.OnlineCursorColumn = ui::ScreenCursorColumn();
+  mail::EditorText& text = terminal.InputArea;
+  if (terminal.GreetingReady) {
+    mail::LoadText(text, kGreetingFile);
+    platform::dos::DeleteFile(kGreetingFile);
+  } else {
+    text.Clear();
+  }
+  terminal.GreetingReady = false;
+  ShowInputArea(text);
+  SetTerminalHelp();
+  static const mail::KeySet exitKeys = mail::MakeKeySet({ui::kEsc, kCr, kCtrlS, kCtrlA});
+  static const mail::KeySet exitScans =
+      mail::MakeKeySet({scan::F(6), scan::F(7), scan::F(8), scan::F(9), scan::F(10), kScanAltH});
+  mail::EditProcs procs;
+  procs.idle = ShowIncomingInConference;
+  procs.fileName = mail::editorState.FileNameHook;
+  procs.key = mail::editorState.KeyHook;
+  uint8_t key = mail::Edit(text, exitKeys, exitScans, procs);
+  // The key acts from the conference text's cursor, where the received text left it.
+  ui::MoveCursorAbsolute(session.OnlineCursorColumn, session.OnlineCursorRow);
+  bool goOn = true;
+  if (key == ui::kEsc) {
+    goOn = false;
+  } else if (key == kCr) {
+    SendAsOneLine(text);
+  } else if (key == kCtrlS) {
+    SendAsSeparateLines(text);
+  } else if (key == kScanAltH) {
+    BuildGreeting();
+  } else if (key != kCtrlA) {
+    SwitchKey(key);
+  }
+  text.Clear();
+  if (session.RtcMode) ShowInputArea(text);
+  ui::MoveCursorAbsolute(session.OnlineCursorColumn, session.OnlineCursorRow);
+  return goOn;
+}
+
+}  // namespace
+
+void SendAsOneLine(const mail::EditorText& text) {
+  std::vector<std::string> lines = TextLines(text);
+  for (size_t i = 0; i < lines.size() && !lines[i].empty(); ++i) {
+    bool last = i + 1 == lines.size() || lines[i + 1].empty();
+    if (last) lines[i].erase(lines[i].find_last_not_of(' ') + 1);
+    SendText(lines[i]);
+  }
+  SendChar(kCr);
+}
+
+void SendAsSeparateLines(const mail::EditorText& text) {
+  std::vector<std::string> lines = TextLines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) SendChar(kCr);
+    SendText(lines[i]);
+  }
+}
+
+void TerminalMode() {
+  frame::state.NavigationCode = frame::kToTerminalMenu;
+  BeginOnlineScreen();
+  ReadMailFirst();
+  ShowTerminalHelp();
+  terminal.LiteralNext = false;
+  terminal.GreetingReady = false;
+  bool goOn = true;
+  while (goOn && !ui::state.ExitRequested) {
+    FreeNoticeList();
+    goOn = session.RtcMode ? RtcPass() : PlainPass();
+  }
+  EndOnlineScreen();
+}
+
+}  // namespace quillon::comm
