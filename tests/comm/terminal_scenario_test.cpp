@@ -1,0 +1,74 @@
+// A call made by hand from the Terminal menu, on virtual time against the stand-in service: log
+// on, fetch a file and send one by XMODEM from the menu, look back, log off.
+#include <string>
+
+#include "comm/terminal_fixture.h"
+#include "core/database.h"
+#include "frame/frame_state.h"
+#include "frame/main_menu.h"
+
+namespace quillon::comm {
+namespace {
+
+namespace scan = platform::scan;
+
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kEnter = 13;
+
+using TerminalScenarioTest = TerminalTest;
+
+TEST_F(TerminalScenarioTest, LogOnTransfersBothWaysAndLogOffFromTheTerminalMenu) {
+  const std::string upload = "Notes from the member\r\n" + std::string(1500, 'u') + "\r\n";
+  ASSERT_EQ(platform::dos::WriteWholeFile("UP.TXT", upload), platform::dos::kOk);
+  std::string lookedBack;
+
+  fake.TypeText("g");
+  // Terminal mode follows the log-on: go to the transfer area and ask for a file.
+  fake.TypeText("M88\r", 60);
+  fake.TypeText("DOW WELCOME.TXT\r", 5);
+  fake.TypeText("2\r", 5);
+  PressScan(scan::F(10), 1);
+  fake.Then([&] { lookedBack = FileText("_LOOKBCK.TXT"); });
+  Press(kEsc);  // the reader
+  Press(kEsc);  // terminal mode
+  fake.TypeText("f");
+  fake.TypeText("WELCOME.TXT");
+  Press(kEnter);
+  // Back in the menu after the download; terminal mode again for the upload's command.
+  fake.TypeText("t", 30);
+  fake.TypeText("UPL MYNOTES.TXT\r", 1);
+  Press(kEsc, 5);
+  fake.TypeText("i");
+  fake.TypeText("UP.TXT");
+  Press(kEnter);
+  fake.TypeText("l", 30);
+  Press(kEsc, 30);
+
+  frame::state.NavigationCode = frame::kToTerminalMenu;
+  frame::RunDispatchLoop();
+
+  EXPECT_EQ(frame::state.NavigationCode, frame::kToMainMenu);
+  // The log-on from this menu wrote the Terminal entry's banner file.
+  EXPECT_TRUE(platform::dos::FileExists("QUILLON.BTN"));
+  // Look-back showed the log-on with the password masked.
+  EXPECT_NE(lookedBack.find("SECRET\xFA"), std::string::npos);
+  EXPECT_EQ(lookedBack.find("MOSSFERN"), std::string::npos);
+  EXPECT_NE(lookedBack.find("File is ready."), std::string::npos);
+  // The download, padded to its 1024-byte block.
+  std::string welcome = FileText("WELCOME.TXT");
+  ASSERT_EQ(welcome.size(), 1024u);
+  EXPECT_EQ(welcome.rfind("Welcome to the Orvia File Transfer Area.", 0), 0u);
+  // The upload, as the service stored it (without the padding of its last block).
+  orviad::Statement stored =
+      service->db().Prepare("SELECT content FROM transfer_files WHERE name = 'MYNOTES.TXT'");
+  ASSERT_TRUE(stored.Step());
+  EXPECT_EQ(stored.Blob(0).substr(0, upload.size()), upload);
+  EXPECT_NE(SentAfter("UPL").find("BYE\r"), std::string::npos);
+  EXPECT_FALSE(CarrierDetect());
+  std::string billing = FileText("BILLING.TXT");
+  EXPECT_EQ(billing.rfind("      Date      Time  Duration      Cost\r\n    910614     10:0", 0), 0u)
+      << billing;
+}
+
+}  // namespace
+}  // namespace quillon::comm
