@@ -149,6 +149,7 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
     SCOPED_TRACE(c.name);
     fake.PressKey(c.key);
     if (c.key == platform::MakeKeyWord(scan::F(6), 0)) fake.TypeText("\x1b");  // leaves F6's menu
+    if (c.key == platform::MakeKeyWord(scan::F(4), 0)) fake.TypeText("\x1b");  // the Terminal menu
     EXPECT_TRUE(MainMenu());
     EXPECT_EQ(state.NavigationCode, 0);
     EXPECT_FALSE(fake.KeyWaiting());
@@ -182,6 +183,8 @@ TEST_F(MainMenuTest, DispatchLoopEndsOnEveryCode) {
     SCOPED_TRACE(code);
     state.NavigationCode = code;
     if (code == kToGuildHouseSetup) fake.TypeText("\x1b");  // leaves the configuration menu
+    if (code == kToTerminalMenu) fake.TypeText("\x1b");
+    if (code == kToTerminalMode) fake.TypeText("\x1b\x1b");  // terminal mode, then its menu
     RunDispatchLoop();
     EXPECT_EQ(state.NavigationCode, 0);
   }
