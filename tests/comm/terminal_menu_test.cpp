@@ -81,5 +81,17 @@ TEST_F(TerminalMenuTest, BShowsTheBannerOfTheLastLogOnFromHere) {
   TerminalMenu();
 }
 
+TEST_F(TerminalMenuTest, SendAsciiFileSendsEachLineWithALineFeedThenTerminalModeFollows) {
+  ASSERT_EQ(platform::dos::WriteWholeFile("NOTE.TXT", "HELP\r\n\r\nDIR\r\n"), platform::dos::kOk);
+  Connect();
+  fake.TypeText("s");
+  fake.TypeText("note.txt\r");
+  TerminalMenu();
+  fake.Advance(2);
+  // An empty line goes out as one blank; each line waits for the service's line feed.
+  EXPECT_EQ(SentSinceConnect(), "HELP\n\r \n\rDIR\n\r");
+  EXPECT_EQ(frame::state.NavigationCode, frame::kToTerminalMode);
+}
+
 }  // namespace
 }  // namespace quillon::comm

@@ -128,5 +128,20 @@ TEST_F(TerminalModeTest, InputAreaLinesAreSentByTheExitKey) {
   EXPECT_FALSE(platform::dos::FileExists(kGreetingFile));
 }
 
+TEST_F(TerminalModeTest, CtrlKRInTheInputAreaAsksForAFileThroughTheInstalledHook) {
+  ASSERT_EQ(platform::dos::WriteWholeFile("MSG.TXT", "from a file\r\n"), platform::dos::kOk);
+  Connect();
+  PressScan(scan::F(6));
+  Press(0x0B);  // Ctrl-K
+  fake.TypeText("r");
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("File name:")); });
+  fake.TypeText("msg.txt\r");
+  Press(kCr);
+  Press(kEsc);
+  TerminalMode();
+  fake.Advance(2);
+  EXPECT_EQ(SentSinceConnect(), "from a file\r");
+}
+
 }  // namespace
 }  // namespace quillon::comm
