@@ -11,10 +11,11 @@ fail() {
   exit 1
 }
 
-# Waits up to 10 seconds for the text to appear on the screen (or, with "gone", to leave it).
+# Waits up to 10 seconds (or the seconds given third) for the text to appear on the screen (or,
+# with "gone", to leave it).
 wait_for() {
-  local text=$1 want=${2:-present}
-  for _ in $(seq 100); do
+  local text=$1 want=${2:-present} seconds=${3:-10}
+  for _ in $(seq $((seconds * 10))); do
     if tmux_ capture-pane -p -t e2e 2>/dev/null | grep -qF -- "$text"; then
       [ "$want" = present ] && return 0
     else
