@@ -4,6 +4,7 @@
 #include "comm/rtc_greeting.h"
 #include "comm/terminal_fixture.h"
 #include "comm/terminal_mode.h"
+#include "comm/waits.h"
 
 namespace quillon::comm {
 namespace {
@@ -116,6 +117,28 @@ TEST_F(GreetingTest, AnUnfinishedListingGivesNoGreeting) {
   Press(kEsc, 1.0);
   TerminalMode();
   EXPECT_FALSE(terminal.GreetingReady);
+}
+
+TEST_F(GreetingTest, GreetsTheRoomOfTheServicesConference) {
+  frame::Config.MailAddress = "HRQ93861";  // the service lists members by their user ID
+  Connect();
+  ASSERT_TRUE(GoToPage("310;2"));
+  ASSERT_TRUE(LineStartsWith("What ROOM "));
+  session.MailWaiting = false;  // read another time
+  fake.TypeText("1\r");
+  PressScan(scan::F(6), 1.0);
+  PressScan(kScanAltH, 1.0);
+  // The listing takes some seconds at 1200 bps; the greeting is then in the input area.
+  PressScan(scan::kEnd, 20.0);
+  Press(kCr);
+  Press(kEsc, 1.0);
+  TerminalMode();
+  fake.Advance(2);
+  // Everybody in the room but the user and the private participant, by their handles; the
+  // people of other rooms too, as the listing names them before the room.
+  EXPECT_EQ(SentAfter("/STA\r"),
+            "/STA\rHello Ada Whitcombe, Harold Finchley, Tomas Reyes, Beatrice Lowe, "
+            "Gareth Pryce, Vega, Dobson\r");
 }
 
 }  // namespace
