@@ -18,8 +18,10 @@ std::string ParticipantLine(const ConferencePerson& person, const std::string& n
 
 std::string StatusTable(const ConferenceCrowd& crowd, const ConferenceRoom& room) {
   std::string table = "Job  User ID                  Name\n";
+  // Those in the conference but in no room yet come first; then the caller's room, whose
+  // members are the ones a greeting is meant for (everybody is listed once).
   for (const ConferencePerson& person : crowd.people) {
-    if (person.room != 0) table += ParticipantLine(person, person.name);
+    if (person.room == 0) table += ParticipantLine(person, person.name);
   }
   table += "Room " + std::to_string(room.number) + ": " + room.title + "\n";
   int members = 0;

@@ -134,11 +134,8 @@ TEST_F(GreetingTest, GreetsTheRoomOfTheServicesConference) {
   Press(kEsc, 1.0);
   TerminalMode();
   fake.Advance(2);
-  // Everybody in the room but the user and the private participant, by their handles; the
-  // people of other rooms too, as the listing names them before the room.
-  EXPECT_EQ(SentAfter("/STA\r"),
-            "/STA\rHello Ada Whitcombe, Harold Finchley, Tomas Reyes, Beatrice Lowe, "
-            "Gareth Pryce, Vega, Dobson\r");
+  // Everybody in the room but the user and the private participant, by their handles.
+  EXPECT_EQ(SentAfter("/STA\r"), "/STA\rHello Vega, Dobson\r");
 }
 
 }  // namespace

@@ -138,18 +138,11 @@ TEST_F(Conference, ParticipantsTalkEveryTwentyToFortySecondsAndAlwaysTheSame) {
   EXPECT_TRUE(Messages(alone.output()).empty()) << alone.output();
 }
 
-TEST_F(Conference, StaListsTheConferenceAndTheRoomInFixedColumns) {
+TEST_F(Conference, StaListsTheRoomInFixedColumns) {
   CallDriver line(service_);
   JoinRoom(line, "1");
   const std::string table =
       "Job  User ID                  Name\r\n"
-      "  1  KPL20417                  Ada Whitcombe\r\n"
-      "  2  ORV31877                  Harold Finchley\r\n"
-      "  3  ORV40255                P Jenny Albright\r\n"
-      "  4  ORV52810                  Tomas Reyes\r\n"
-      "  5  ORV61002                  Beatrice Lowe\r\n"
-      "  6  ORV73419                  Gareth Pryce\r\n"
-      "  7  HRQ93861                  Quillon Demo Member\r\n"
       "Room 1: Observing Tonight\r\n"
       "  1  KPL20417                  [Vega] Ada Whitcombe\r\n"
       "  2  ORV31877                  [Dobson] Harold Finchley\r\n"
@@ -201,9 +194,7 @@ TEST_F(Conference, TheStatusTableGivesTheGreetingItsNamesAndSkipsTheMember) {
     names.push_back(name);
   }
   EXPECT_TRUE(ended);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"Ada Whitcombe", "Harold Finchley", "Tomas Reyes",
-                                      "Beatrice Lowe", "Gareth Pryce", "Mirror", "Focuser"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Mirror", "Focuser"}));
 }
 
 TEST_F(Conference, AMemberWhoIsAlsoASeededParticipantIsListedOnce) {
