@@ -57,5 +57,45 @@ TEST_F(DosFilesTest, SecretFilesAreReadableByTheOwnerOnly) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST_F(DosFilesTest, ABufferedFileWritesEverythingAndCountsWhatIsBuffered) {
+  DosFile file(8);
+  ASSERT_EQ(file.Create("BUF.TXT"), kOk);
+  ASSERT_EQ(file.Write("abc", 3), kOk);
+  std::string bytes;
+  ASSERT_EQ(ReadWholeFile("BUF.TXT", bytes), kOk);
+  EXPECT_EQ(bytes, "");  // still buffered
+  EXPECT_EQ(file.Position(), 3);
+  EXPECT_EQ(file.Size(), 3);
+  ASSERT_EQ(file.Write("defghijklmno", 12), kOk);  // larger than the buffer: written through
+  ASSERT_EQ(file.Write("pq", 2), kOk);
+  ASSERT_EQ(file.Flush(), kOk);
+  ASSERT_EQ(ReadWholeFile("BUF.TXT", bytes), kOk);
+  EXPECT_EQ(bytes, "abcdefghijklmnopq");
+
+  ASSERT_EQ(file.Write("XY", 2), kOk);  // after the end, then over the start
+  ASSERT_EQ(file.Seek(0), kOk);
+  ASSERT_EQ(file.Write("Z", 1), kOk);
+  size_t got = 0;
+  char buffer[32];
+  ASSERT_EQ(file.Read(buffer, sizeof buffer, got), kOk);  // reads after the written byte
+  EXPECT_EQ(std::string(buffer, got), "bcdefghijklmnopqXY");
+  ASSERT_EQ(file.Seek(1), kOk);
+  ASSERT_EQ(file.Write("W", 1), kOk);
+  ASSERT_EQ(file.Truncate(), kOk);
+  EXPECT_EQ(file.Close(), kOk);
+  ASSERT_EQ(ReadWholeFile("BUF.TXT", bytes), kOk);
+  EXPECT_EQ(bytes, "ZW");
+}
+
+TEST_F(DosFilesTest, ABufferedWriteErrorShowsAtTheFlushAndTheClose) {
+  DosFile file(64);
+  ASSERT_EQ(file.OpenHostPath("/dev/full", DosFile::Access::Write), kOk);
+  ASSERT_EQ(file.Write("line\r\n", 6), kOk);
+  EXPECT_EQ(file.Flush(), kDiskFull);
+  EXPECT_EQ(file.Flush(), kOk);  // what failed is not written again
+  ASSERT_EQ(file.Write("more", 4), kOk);
+  EXPECT_EQ(file.Close(), kDiskFull);
+}
+
 }  // namespace
 }  // namespace quillon::platform::dos
