@@ -37,10 +37,7 @@ class XmodemLineTest : public ::testing::Test {
   // Dials the peer and waits for the carrier.
   void Connect(std::function<std::unique_ptr<platform::FarEnd>()> make) {
     platform::SetInProcessDialer([make](const std::string&, double) { return make(); });
-    SendLine("ATDT5551212");
-    fake().Advance(4);  // dialling and the modems' handshake
-    ASSERT_TRUE(CarrierDetect());
-    serial.RxTail = serial.RxHead;
+    ASSERT_TRUE(testing::DialPeer(fake()));
   }
   void ConnectSender(const std::string& data, SenderFarEnd::Plan plan) {
     Connect([this, data, plan] { return std::make_unique<SenderFarEnd>(data, plan, sent); });

@@ -3,29 +3,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/fake/fake_platform.h"
+#include "support/temp_drive.h"
 
 namespace quillon::platform::dos {
 namespace {
 
 class DosFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillon-dos-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fake_.SetEnv("QUILLON_DRIVE_C", root_);
-    SetCurrent(&fake_);
-  }
-  void TearDown() override {
-    SetCurrent(nullptr);
-    std::filesystem::remove_all(root_);
-  }
-  std::string root_;
+  void SetUp() override { SetCurrent(&fake_); }
+  void TearDown() override { SetCurrent(nullptr); }
   FakePlatform fake_;
+  quillon::testing::TempDrive drive_{fake_, "quillon-dos"};
+  const std::string root_ = drive_.Root();
 };
 
 TEST_F(DosFilesTest, NamesMapToTheDriveDirectoryRegardlessOfCase) {
