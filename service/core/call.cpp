@@ -287,6 +287,12 @@ void Call::RejectChoice() {
   Say("Choice not available.\nEnter one of the choices listed.\n");
 }
 
+void Call::SignOff() {
+  if (DropAt(drop::kBye)) return;
+  Say("\nThank you for calling Orvia.\nYou are now signed OFF.\n");
+  HangUpAfterOutput();
+}
+
 void Call::ShowPagePrompt() {
   if (stage_ != Stage::kOnline || page_ == nullptr) return;
   if (!noticeDelivered_ && !options_.notice.empty()) {
@@ -307,9 +313,7 @@ void Call::PageCommand(const std::string& raw) {
     rejectedOnce_ = true;
     reply = options_.rejectAsChoice ? Reply::kBadChoice : Reply::kUnknown;
   } else if (word == "BYE" || word == "/BYE" || word == "OFF") {
-    if (DropAt(drop::kBye)) return;
-    Say("\nThank you for calling Orvia.\nYou are now signed OFF.\n");
-    HangUpAfterOutput();
+    SignOff();
     return;
   } else if ((word[0] == 'M' || word[0] == 'm') && line.size() > 1 &&
              std::isdigit(static_cast<unsigned char>(Trim(line.substr(1))[0]))) {

@@ -93,6 +93,12 @@ class Call {
   // Ends `dialogue` (the caller's own `this` is fine): the one below gets the line back.
   void Finish(Dialogue* dialogue);
 
+  // Bytes queued for the caller and not yet taken.
+  std::size_t QueuedOutput() const { return output_.size(); }
+
+  // The member signs off ("BYE"): the closing lines with "OFF", then the line is dropped.
+  void SignOff();
+
   // Drops the carrier at once when CallOptions::dropAt names `point`; true when it did.
   bool DropAt(const char* point);
   // Hangs up now, discarding output not yet sent.

@@ -1,6 +1,8 @@
 #include "core/guildhouse_pages.h"
 
 #include "core/call.h"
+#include "core/conference.h"
+#include "core/conference_people.h"
 #include "core/database.h"
 
 namespace quillon::orviad {
@@ -18,7 +20,17 @@ class GuildHousePage : public Page {
     call.Say(welcome_ + "\n\n");
   }
 
-  Reply Choose(Call&, const std::string&) override { return Reply::kBadChoice; }
+  // Choice 2 is the GuildHouse's real-time conference.
+  Reply Choose(Call& call, const std::string& choice) override {
+    if (std::stoul(choice) != 2) return Reply::kBadChoice;
+    ConferenceCrowd crowd = LoadConference(call.db(), number_, call.user());
+    if (crowd.rooms.empty()) {
+      call.Say("The conference of this GuildHouse has no rooms open.\n");
+    } else {
+      call.Push(std::make_unique<Conference>(name_, std::move(crowd)));
+    }
+    return Reply::kDone;
+  }
   Reply Command(Call&, const std::string&) override { return Reply::kUnknown; }
 
  private:

@@ -1,5 +1,6 @@
 // The GuildHouses: each has a page of its own (its number from the world) with its welcome
-// text. The Bulletin Board and the Software Library are modules of their own.
+// text; choice 2 of the page is its real-time conference (conference.h). The Bulletin Board
+// and the Software Library are modules of their own.
 #pragma once
 
 #include "core/dialogue.h"

@@ -36,6 +36,14 @@ CREATE TABLE IF NOT EXISTS letters(
   sent TEXT NOT NULL, body TEXT NOT NULL, is_read INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS products(
   number INTEGER PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS conference_rooms(
+  page TEXT NOT NULL REFERENCES guildhouses(page), number INTEGER NOT NULL
+  CHECK(number BETWEEN 1 AND 99), title TEXT NOT NULL, PRIMARY KEY(page, number));
+CREATE TABLE IF NOT EXISTS conference_people(
+  page TEXT NOT NULL, room INTEGER NOT NULL, job INTEGER NOT NULL CHECK(job BETWEEN 1 AND 998),
+  user_id TEXT NOT NULL,
+  name TEXT NOT NULL, handle TEXT NOT NULL, private INTEGER NOT NULL, sayings TEXT NOT NULL,
+  PRIMARY KEY(page, job), FOREIGN KEY(page, room) REFERENCES conference_rooms(page, number));
 CREATE TABLE IF NOT EXISTS transfer_files(
   name TEXT PRIMARY KEY COLLATE NOCASE, uploader TEXT NOT NULL, uploaded TEXT NOT NULL,
   content BLOB NOT NULL);
@@ -184,6 +192,30 @@ bool StoreRecord(Database& db, const SeedRecord& r, std::string& error) {
         .Bind(2, Field(r, "uploader"))
         .Bind(3, Field(r, "date"))
         .BindBlob(4, SeedFileContent(r))
+        .Run();
+  }
+  if (r.kind == "room") {
+    if (!Require(r, {"page", "number", "title"}, error)) return false;
+    return db.Prepare("INSERT INTO conference_rooms(page, number, title) VALUES(?,?,?)")
+        .Bind(1, Field(r, "page"))
+        .Bind(2, Number(r, "number"))
+        .Bind(3, Field(r, "title"))
+        .Run();
+  }
+  if (r.kind == "participant") {
+    if (!Require(r, {"page", "room", "job", "id", "name", "handle", "says"}, error)) return false;
+    return db
+        .Prepare(
+            "INSERT INTO conference_people(page, room, job, user_id, name, handle, private, "
+            "sayings) VALUES(?,?,?,?,?,?,?,?)")
+        .Bind(1, Field(r, "page"))
+        .Bind(2, Number(r, "room"))
+        .Bind(3, Number(r, "job"))
+        .Bind(4, Upper(Field(r, "id")))
+        .Bind(5, Field(r, "name"))
+        .Bind(6, Field(r, "handle"))
+        .Bind(7, std::int64_t{YesNo(r, "private")})
+        .Bind(8, Field(r, "says"))
         .Run();
   }
   error = "line " + std::to_string(r.line) + ": unknown record [" + r.kind + "]";

@@ -13,10 +13,11 @@ fail() {
   exit 1
 }
 
-# Waits up to 10 seconds for the text to appear on the screen (or, with "gone", to leave it).
+# Waits up to 10 seconds (or the seconds given third) for the text to appear on the screen (or,
+# with "gone", to leave it).
 wait_for() {
-  local text=$1 want=${2:-present}
-  for _ in $(seq 100); do
+  local text=$1 want=${2:-present} seconds=${3:-10}
+  for _ in $(seq $((seconds * 10))); do
     if screen_ | grep -qF -- "$text"; then
       [ "$want" = present ] && return 0
     else
