@@ -35,28 +35,15 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-pid_t Run(const std::vector<std::string>& argv, int fd, const std::string& directory) {
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(fd, 0);
-    dup2(fd, 1);
-    if (chdir(directory.c_str()) != 0) _exit(127);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  return child;
-}
-
 // sx -k into rx -c over a socket pair, both lrzsz.
 double LrzszAlone(const std::string& directory) {
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
   Clock::time_point start = Clock::now();
-  pid_t receiver = Run({"/usr/bin/rx", "-q", "-c", "lrzsz.out"}, pair[0], directory);
-  pid_t sender = Run({"/usr/bin/sx", "-q", "-k", "source.bin"}, pair[1], directory);
+  pid_t receiver =
+      comm::testing::StartProgram({"/usr/bin/rx", "-q", "-c", "lrzsz.out"}, pair[0], directory);
+  pid_t sender =
+      comm::testing::StartProgram({"/usr/bin/sx", "-q", "-k", "source.bin"}, pair[1], directory);
   close(pair[0]);
   close(pair[1]);
   waitpid(sender, nullptr, 0);
@@ -124,9 +111,7 @@ double PacedEfficiency(bool download, uint16_t speed, size_t size) {
         }
         return std::make_unique<comm::testing::ReceiverFarEnd>(got, now, 0, last);
       });
-  comm::SendLine("ATDT5551212");
-  fixture.platform.Advance(1);
-  comm::serial.RxTail = comm::serial.RxHead;
+  comm::testing::DialPeer(fixture.platform);
   double start = fixture.platform.Now();
   bool done = download ? comm::XmodemReceive1K("C:\\IN.BIN") : comm::XmodemSend1K("C:\\UP.BIN");
   platform::SetInProcessDialer(nullptr);

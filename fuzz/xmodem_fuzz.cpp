@@ -2,8 +2,6 @@
 // built-in modem on the virtual clock. The first byte picks the block size; the rest is cut at
 // each "\0\xFF\0" into pieces, one sent after each byte the receiver sends. Whatever comes, the
 // receiver must end, and the file must hold whole blocks only.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,16 +10,12 @@
 #include <string>
 
 #include "comm/serial_port.h"
-#include "comm/session_state.h"
+#include "comm/xmodem_fixture.h"
 #include "comm/xmodem_receive.h"
-#include "comm/xmodem_state.h"
-#include "frame/config_record.h"
-#include "frame/frame_state.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/modem_far_end.h"
 #include "platform/serial_bus.h"
-#include "ui/menu_state.h"
-#include "ui/screen.h"
+#include "support/temp_drive.h"
 
 namespace {
 
@@ -70,23 +64,13 @@ std::deque<std::string> Pieces(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  static const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("xmodem_fuzz_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  static const testing::TempDirectory dir("xmodem_fuzz");
 
   platform::FakePlatform fake;
   platform::SetCurrent(&fake);
   platform::ResetSerialHardware();
-  fake.SetEnv("QUILLON_DRIVE_C", dir.string());
-  ui::InitialiseScreen();
-  ui::Initialise();
-  comm::InitialiseSession();
-  comm::InitialiseXmodem();
-  frame::state = frame::State{};
-  frame::Config = frame::ConfigRecord{};
-  frame::Config.Speed = 9600;
-  comm::serial.Settings = comm::SerialSettings{1, 9600};
-  comm::InitialiseSerialPort();
+  fake.SetEnv("QUILLON_DRIVE_C", dir.Root());
+  comm::testing::ResetTransferState(9600);
   comm::SerialOpen();
 
   std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -94,9 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::SetInProcessDialer([&pieces](const std::string&, double) {
     return std::make_unique<FuzzSender>(std::move(pieces));
   });
-  comm::SendLine("ATDT5551212");
-  fake.Advance(1);
-  comm::serial.RxTail = comm::serial.RxHead;
+  comm::testing::DialPeer(fake);
 
   bool large = (data[0] & 1) != 0;
   if (large) {
@@ -105,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     comm::XmodemReceive128("C:\\IN.BIN");
   }
   std::error_code error;
-  uintmax_t length = std::filesystem::file_size(dir / "IN.BIN", error);
+  uintmax_t length = std::filesystem::file_size(dir.Path() / "IN.BIN", error);
   if (!error && length % 128 != 0) std::abort();
 
   platform::ResetSerialHardware();

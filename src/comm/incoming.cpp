@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "comm/capture_slots.h"
 #include "comm/line_words.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
@@ -27,8 +28,6 @@ constexpr uint8_t kCloseQuote = 0xAF;  // »
 // Shown in place of the user number and password while they are echoed.
 constexpr char kMaskText[] = "SECRET\xFA";
 constexpr int kMaskLength = 7;
-// The capture slot write errors are reported as step 1.
-constexpr int kCaptureWriteStep = 1;
 
 void FlowControl() {
   int head = serial.RxHead;
@@ -94,11 +93,6 @@ void KeepLine(uint8_t c) {
   } else if (c == kBackspace && !line.empty()) {
     line.pop_back();
   }
-}
-
-void WriteCaptureLine(platform::dos::DosFile& file, const std::string& text) {
-  std::string line = text + "\r\n";
-  ReportIoError(file.Write(line.data(), line.size()), kCaptureWriteStep);
 }
 
 void OpenBannerOnWelcome() {

@@ -31,6 +31,8 @@ constexpr double kBetweenHSeconds = 0.2;
 constexpr double kAfterOffSeconds = 2.0;
 // How long a hung-up line may keep its carrier before the next attempt starts anyway.
 constexpr double kCarrierDropLimitSeconds = 10.0;
+// A banner file that could not be closed is reported as step 12.
+constexpr int kBannerCloseStep = 12;
 
 void ShowGoToPageHelp() {
   ui::BeginTopHelpLine();
@@ -135,7 +137,7 @@ bool Attempt(const std::string& page) {
 
 void EndAttempt() {
   session.BannerArmed = false;
-  if (session.BannerOpen) captures.BannerFile.Close();
+  if (session.BannerOpen) ReportIoError(captures.BannerFile.Close(), kBannerCloseStep);
   session.BannerOpen = false;
 }
 

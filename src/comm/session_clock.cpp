@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/capture_slots.h"
 #include "platform/platform.h"
 
 namespace quillon::comm {
@@ -27,6 +28,8 @@ double ElapsedSince(double start) {
 }
 
 void IdleFor(double seconds) {
+  // Lines captured so far are on the disk while the engine waits.
+  FlushCaptureSlots();
   platform::Platform& p = platform::Current();
   double deadline = p.Now() + std::max(seconds, 0.0) + kClockStep;
   if (p.KeyWaiting()) {

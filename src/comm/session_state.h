@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 
+#include "comm/capture_slots.h"
 #include "platform/dos_files.h"
 
 namespace quillon::comm {
@@ -58,12 +59,13 @@ struct SessionState {
   bool LibraryCaptureOn = false;
 };
 
-// The text files behind the capture slots, opened and closed by their owners.
+// The text files behind the capture slots, opened and closed by their owners. They buffer their
+// writes (see capture_slots.h).
 struct CaptureFiles {
-  platform::dos::DosFile CaptureFile;
-  platform::dos::DosFile BannerFile;
-  platform::dos::DosFile ListCapture;
-  platform::dos::DosFile LibraryCapture;
+  platform::dos::DosFile CaptureFile{kCaptureBufferSize};
+  platform::dos::DosFile BannerFile{kCaptureBufferSize};
+  platform::dos::DosFile ListCapture{kCaptureBufferSize};
+  platform::dos::DosFile LibraryCapture{kCaptureBufferSize};
 };
 
 extern SessionState session;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "comm/call_meter.h"
+#include "comm/capture_slots.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "platform/platform.h"
@@ -63,6 +64,7 @@ void WaitKeyWithStatus() {
   for (;;) {
     CheckLineStatus();
     if (p.KeyWaiting() || ui::state.ExitRequested) return;
+    FlushCaptureSlots();
     p.Wait(platform::kForever);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "comm/capture_slots.h"
 #include "comm/incoming.h"
 #include "comm/serial_port.h"
 #include "comm/session_clock.h"
@@ -126,6 +127,8 @@ bool Contains(const std::string& text, const char* part) {
 
 void CheckKeyboardOnline() {
   if (session.KeyboardLocked || !ui::KeyWaiting()) return;
+  // A hot key may open a capture file in the file reader: it shows every line so far.
+  FlushCaptureSlots();
   ui::state.HelpTopic.clear();
   uint8_t key = ui::GetKey();
   if (key == 0) {

@@ -1,6 +1,7 @@
 #include "comm/xmodem_link.h"
 
 #include "comm/serial_port.h"
+#include "comm/session_state.h"
 #include "comm/xmodem_state.h"
 #include "platform/platform.h"
 #include "ui/colours.h"
@@ -15,6 +16,12 @@ constexpr int kErrorLimit = 10;
 constexpr double kCancelPause = 1.0;
 constexpr int kStatusWidth = 30;
 constexpr double kSecondsPerDay = 86400;
+constexpr uint8_t kBackspace = 0x08;
+
+int CanRunAfter(int canRun, uint8_t byte) {
+  if (byte == kCan) return canRun + 1;
+  return byte == kBackspace && canRun > 0 ? canRun : 0;
+}
 
 }  // namespace
 
@@ -41,12 +48,38 @@ void CancelTransfer() {
   }
 }
 
-void NakBlock() {
-  FlushUntilQuiet();
-  TxRawChar(kNak);
+int DiscardWaiting(int canRun) {
+  uint8_t byte = 0;
+  while (RxAvailable()) {
+    RxGetChar(byte);
+    canRun = CanRunAfter(canRun, byte);
+  }
+  return canRun;
+}
+
+bool PurgeSawCancel(uint8_t lastByte) {
+  int canRun = CanRunAfter(0, lastByte);
+  while (!WaitLineQuiet()) canRun = DiscardWaiting(canRun);
+  return canRun >= 2;
+}
+
+void NakBlock(uint8_t lastByte) {
+  if (PurgeSawCancel(lastByte)) {
+    EndCancelledByPeer();
+  } else {
+    TxRawChar(kNak);
+  }
+}
+
+void EndCancelledByPeer() {
+  ShowTransferStatus(xmodem.Download ? "DOWNLOAD CANCELLED BY ORVIA" : "UPLOAD CANCELLED BY ORVIA");
+  TxRawChar(kAck);
+  xmodem.TransferDone = true;
+  session.Aborted = true;
 }
 
 void CountError() {
+  if (xmodem.TransferDone) return;
   if (++xmodem.ErrorCount >= kErrorLimit) {
     CancelTransfer();
     xmodem.TransferDone = true;

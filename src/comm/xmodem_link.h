@@ -14,8 +14,19 @@ bool ReadByteTimed(double seconds, uint8_t& byte);
 void PauseSeconds(double seconds);
 // CAN, a second of quiet, everything waiting discarded, and the same again.
 void CancelTransfer();
-// Discards input until the line has been quiet for two seconds, then sends NAK.
-void NakBlock();
+// Discards what is waiting in the receive ring. The result is the count of CANs in a row at
+// its end, counting on from `canRun` (the CANs just before).
+int DiscardWaiting(int canRun);
+// Discards input until the line has been quiet for two seconds. True when that input ended in
+// the peer's cancel: two or more CANs in a row, `lastByte` (the byte taken just before)
+// included, perhaps followed by backspaces (lrzsz wipes its CANs from a terminal with them).
+// A single CAN, line noise, is no cancel.
+bool PurgeSawCancel(uint8_t lastByte);
+// PurgeSawCancel, then NAK; when the peer cancelled, the transfer ends instead
+// (EndCancelledByPeer) and TransferDone is set.
+void NakBlock(uint8_t lastByte = 0);
+// Ends a transfer the peer cancelled: ACK for its cancel, the status text, Aborted.
+void EndCancelledByPeer();
 // Counts one more error in a row; the tenth cancels the transfer.
 void CountError();
 // The status text on the progress window's bottom line.

@@ -75,11 +75,16 @@ void ReceiveBlock(int size) {
     if (number == static_cast<uint8_t>(xmodem.BlockCount % 256)) {
       ShowTransferStatus("SKIPPING DUPLICATE BLOCK");
       good = true;
+      bool cancelled = false;
       do {
-        FlushUntilQuiet();
-        PauseSeconds(kDuplicatePause);
-      } while (RxAvailable());
-      TxRawChar(kAck);
+        cancelled = PurgeSawCancel(0);
+        if (!cancelled) PauseSeconds(kDuplicatePause);
+      } while (!cancelled && RxAvailable());
+      if (cancelled) {
+        EndCancelledByPeer();
+      } else {
+        TxRawChar(kAck);
+      }
     } else if (number == static_cast<uint8_t>((xmodem.BlockCount + 1) % 256)) {
       good = TakeNextBlock(size);
     }
@@ -91,6 +96,7 @@ void ReceiveBlock(int size) {
   } else {
     ShowTransferStatus("BAD BLOCK RECEIVED");
     NakBlock();
+    if (xmodem.TransferDone) return;
     CountError();
     ++xmodem.ResentCount;
   }
@@ -121,20 +127,17 @@ bool AnswerCanOrEot(uint8_t byte) {
   if (!seen) {
     ShowTransferStatus(byte == kCan ? "CANCEL REQUESTED" : "TERMINATION REQUESTED");
     seen = true;
-    NakBlock();
+    NakBlock(byte);
     return false;
   }
   if (!WaitLineQuiet()) {
     ShowTransferStatus(byte == kCan ? "ERRONEOUS CAN" : "ERRONEOUS EOT");
     seen = false;
-    NakBlock();
+    NakBlock(byte);
     return false;
   }
   if (byte == kEot) return true;
-  ShowTransferStatus("DOWNLOAD CANCELLED BY ORVIA");
-  TxRawChar(kAck);
-  xmodem.TransferDone = true;
-  session.Aborted = true;
+  EndCancelledByPeer();
   return false;
 }
 
@@ -175,8 +178,10 @@ bool Receive(const std::string& fileName) {
       } else {
         NakBlock();
       }
-      CountError();
-      ShowTransferStatus("TIME-OUT WAITING FOR BLOCK");
+      if (!xmodem.TransferDone) {
+        CountError();
+        ShowTransferStatus("TIME-OUT WAITING FOR BLOCK");
+      }
     } else if (byte == header || (byte == kSoh && xmodem.BlockSize == kLargeBlock)) {
       // A 1K sender may end its file in 128-byte blocks; those are taken as they come.
       xmodem.CancelSeen = xmodem.EotSeen = false;
@@ -189,7 +194,7 @@ bool Receive(const std::string& fileName) {
       // A stray byte counts as an error, so that a line that only echoes cannot hold the
       // transfer forever.
       ShowTransferStatus("EXTRANEOUS CHARACTER");
-      NakBlock();
+      NakBlock(byte);
       CountError();
     }
     if (complete) CompleteDownload(fileName);

@@ -46,7 +46,8 @@ void SendBlock() {
   for (int i = 0; i < xmodem.BlockSize; ++i) TxRawChar(xmodem.BlockBuffer[i]);
   TxRawChar(xmodem.CrcHigh);
   TxRawChar(xmodem.CrcLow);
-  serial.RxTail = serial.RxHead;
+  // What came during the block is no answer to it; a cancel in it still counts.
+  if (DiscardWaiting(0) >= 2) EndCancelledByPeer();
 }
 
 // Ends the transfer for a file that cannot be read: the service is told by two CANs.
@@ -76,14 +77,11 @@ bool TakeAnswer() {
     if (!PrepareBlock()) ReadFailed();
   } else if (byte == kCan) {
     if (xmodem.CancelSeen) {
-      TxRawChar(kAck);
-      xmodem.TransferDone = true;
-      session.Aborted = true;
-      ShowTransferStatus("UPLOAD CANCELLED BY ORVIA");
+      EndCancelledByPeer();
     } else {
-      NakBlock();
+      NakBlock(byte);
       xmodem.CancelSeen = true;
-      ShowTransferStatus("TERMINATION REQUESTED");
+      if (!xmodem.TransferDone) ShowTransferStatus("TERMINATION REQUESTED");
     }
   } else {
     if (xmodem.AtEnd) {
@@ -91,7 +89,7 @@ bool TakeAnswer() {
       return true;
     }
     ShowTransferStatus("EXTRANEOUS CHARACTER");
-    NakBlock();
+    NakBlock(byte);
     CountError();
   }
   return false;
@@ -128,6 +126,7 @@ bool Send(const std::string& fileName) {
       TxRawChar(kEot);
     } else {
       SendBlock();
+      if (xmodem.TransferDone) break;
     }
     complete = TakeAnswer();
     if (EscapePressed() && !xmodem.TransferDone) {

@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -163,14 +164,25 @@ int DosFile::Create(const std::string& dosName, bool ownerOnly) {
   return kOk;
 }
 
-void DosFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
+int DosFile::Close() {
+  int error = Flush();
+  if (fd_ >= 0 && ::close(fd_) != 0 && error == kOk) error = ErrorFromErrno(errno);
   fd_ = -1;
+  return error;
+}
+
+int DosFile::Flush() {
+  if (pending_.empty()) return kOk;
+  // What could not be written is dropped, as an unbuffered write would have lost it.
+  int error = WriteThrough(pending_.data(), pending_.size());
+  pending_.clear();
+  return error;
 }
 
 int DosFile::Read(void* buffer, size_t size, size_t& got) {
   got = 0;
   if (fd_ < 0) return kInvalidHandle;
+  if (int error = Flush()) return error;
   auto* out = static_cast<char*>(buffer);
   while (got < size) {
     ssize_t n = ::read(fd_, out + got, size - got);
@@ -185,6 +197,19 @@ int DosFile::Read(void* buffer, size_t size, size_t& got) {
 int DosFile::Write(const void* data, size_t size) {
   if (fd_ < 0) return kInvalidHandle;
   const auto* in = static_cast<const char*>(data);
+  if (pending_.size() + size <= bufferSize_) {
+    pending_.append(in, size);
+    return kOk;
+  }
+  if (int error = Flush()) return error;
+  if (size < bufferSize_) {
+    pending_.append(in, size);
+    return kOk;
+  }
+  return WriteThrough(in, size);
+}
+
+int DosFile::WriteThrough(const char* in, size_t size) {
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::write(fd_, in + done, size - done);
@@ -198,20 +223,26 @@ int DosFile::Write(const void* data, size_t size) {
 int DosFile::Seek(int64_t position) {
   if (fd_ < 0) return kInvalidHandle;
   if (position < 0) return kAccessDenied;
+  if (int error = Flush()) return error;
   return ::lseek(fd_, position, SEEK_SET) < 0 ? ErrorFromErrno(errno) : kOk;
 }
 
 int64_t DosFile::Position() const {
-  return fd_ < 0 ? -1 : ::lseek(fd_, 0, SEEK_CUR);
+  if (fd_ < 0) return -1;
+  int64_t position = ::lseek(fd_, 0, SEEK_CUR);
+  return position < 0 ? -1 : position + static_cast<int64_t>(pending_.size());
 }
 
 int64_t DosFile::Size() const {
   struct stat info {};
   if (fd_ < 0 || fstat(fd_, &info) != 0) return -1;
-  return info.st_size;
+  // Buffered bytes are written at the position, and may reach beyond the end.
+  return std::max<int64_t>(info.st_size, Position());
 }
 
 int DosFile::Truncate() {
+  if (fd_ < 0) return kInvalidHandle;
+  if (int error = Flush()) return error;
   int64_t position = Position();
   if (position < 0) return kInvalidHandle;
   return ::ftruncate(fd_, position) == 0 ? kOk : ErrorFromErrno(errno);

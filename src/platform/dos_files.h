@@ -28,11 +28,17 @@ inline constexpr int kReadFault = 100;  // the run time's "disk read error"
 std::string HostPath(const std::string& dosName, int& error);
 
 // An open DOS file (a handle). Closed when destroyed.
+//
+// A file given a write buffer collects what is written and hands it to the host in batches: when
+// the buffer fills, and before anything that depends on the file's contents or position (Read,
+// Seek, Truncate), on Flush and on Close. A write error then shows at that call. The buffer is a
+// property of the object and stays across Open, Create and Close.
 class DosFile {
  public:
   enum class Access { Read, Write, ReadWrite };
 
   DosFile() = default;
+  explicit DosFile(size_t writeBufferSize) : bufferSize_(writeBufferSize) {}
   ~DosFile();
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
@@ -45,20 +51,27 @@ class DosFile {
   // Opens an existing file by its host path: the files the program ships beside itself, which
   // lie outside the DOS drives.
   int OpenHostPath(const std::string& hostPath, Access access);
-  void Close();
+  // Writes what is buffered and closes the file; the result is the error of that write.
+  int Close();
   bool IsOpen() const { return fd_ >= 0; }
+  // Writes what is buffered.
+  int Flush();
 
   // Reads up to size bytes; got is what was read (0 at the end of the file).
   int Read(void* buffer, size_t size, size_t& got);
   int Write(const void* data, size_t size);
   int Seek(int64_t position);
-  int64_t Position() const;  // -1 on error
-  int64_t Size() const;      // -1 on error
+  int64_t Position() const;  // -1 on error; counts what is buffered
+  int64_t Size() const;      // -1 on error; counts what is buffered
   // Cuts the file at the current position.
   int Truncate();
 
  private:
+  int WriteThrough(const char* data, size_t size);
+
   int fd_ = -1;
+  size_t bufferSize_ = 0;
+  std::string pending_;
 };
 
 bool FileExists(const std::string& dosName);

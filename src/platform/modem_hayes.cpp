@@ -296,7 +296,12 @@ void HayesModem::EmitResult(Result result, double now) {
   std::string lf(1, static_cast<char>(registers_[kLf]));
   if (verbose_) {
     std::string word = kWords[index];
-    if (result == Result::Connect) word += " " + std::to_string(speed_);
+    if (result == Result::Connect) {
+      // Appended in two steps: GCC 12 at -O3 takes " " + a temporary for an overlapping copy
+      // and fails the Release build with -Wrestrict.
+      word += ' ';
+      word += std::to_string(speed_);
+    }
     EmitText(cr + lf + word + cr + lf, now);
   } else {
     int code = result == Result::Connect ? ConnectCode(speed_) : kCodes[index];

@@ -20,6 +20,9 @@ class SerialBackend {
   virtual void SetSpeed(long bitsPerSecond) = 0;
   // A byte the program wrote to the transmit holding register.
   virtual void Send(uint8_t byte, double now) = 0;
+  // Whether Send needs its time. A backend that only hands bytes on says no, which spares the
+  // program a clock read for every byte it sends (now is then 0).
+  virtual bool SendNeedsTime() const { return true; }
   // The next received byte that is due at or before now; false when none is.
   virtual bool Receive(uint8_t& byte, double now) = 0;
   // The carrier-detect line.

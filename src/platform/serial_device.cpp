@@ -49,6 +49,7 @@ class SerialDevice : public SerialBackend {
     ApplySettings();
   }
   void Send(uint8_t byte, double) override { stream_.Write(&byte, 1); }
+  bool SendNeedsTime() const override { return false; }
   bool Receive(uint8_t& byte, double) override {
     if (received_.Empty()) return false;
     byte = received_.Pop();

@@ -48,7 +48,7 @@ void Uart::Write(int offset, uint8_t value) {
       if (latch) {
         divisor_ = static_cast<uint16_t>((divisor_ & 0xFF00) | value);
       } else {
-        backend_->Send(value, platform.Now());
+        backend_->Send(value, backend_->SendNeedsTime() ? platform.Now() : 0);
       }
       break;
     case uart::kInterruptEnable:

@@ -56,7 +56,10 @@ bool InstallResidentManager() {
   if (state.ResidentManagerInstalled) return true;
   state.ResidentRegistered = false;
   state.Record = platform::ResidentRecord{};
-  for (auto [vector, slot] : kManagerHooks) {
+  for (const auto& hook : kManagerHooks) {
+    // Named copies, not a structured binding: clang 14 cannot capture those in a lambda.
+    uint8_t vector = hook.first;
+    int slot = hook.second;
     platform::FrameHandler handler;
     if (vector == platform::kKeyboardVector) {
       handler = [slot](InterruptFrame& frame) { KeyboardService(slot, frame); };

@@ -3,11 +3,7 @@
 // accepted connection. The program is ended and reaped when the peer goes.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,53 +13,48 @@
 #include "comm/serial_port.h"
 #include "platform/platform.h"
 #include "platform/serial_bus.h"
+#include "platform/serial_test_support.h"
 #include "platform/serial_uart.h"
 
 namespace quillon::comm::testing {
 
+// Starts a program in `directory` with its standard input and output on `fd`; its process id,
+// or -1.
+inline pid_t StartProgram(const std::vector<std::string>& argv, int fd,
+                          const std::string& directory) {
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(fd, 0);
+    dup2(fd, 1);
+    if (chdir(directory.c_str()) != 0) _exit(127);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return child;
+}
+
 class LrzszPeer {
  public:
   // Listens; the caller puts ComSetting() into QUILLON_COM1 before the port is first touched.
-  LrzszPeer() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 1);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
+  LrzszPeer() = default;
   ~LrzszPeer() {
     if (child_ > 0) {
       kill(child_, SIGKILL);
       waitpid(child_, nullptr, 0);
     }
-    if (listener_ >= 0) close(listener_);
   }
-  std::string ComSetting() const { return "tcp:127.0.0.1:" + std::to_string(port_); }
+  std::string ComSetting() const { return "tcp:127.0.0.1:" + listener_.Port(); }
 
   // Raises DTR on the open port, accepts the connection and starts the program in `directory`.
   bool Start(const std::vector<std::string>& argv, const std::string& directory) {
     platform::PortOut(static_cast<uint16_t>(serial.PortBase + platform::uart::kModemControl),
                       platform::uart::kDtr | platform::uart::kRts | platform::uart::kOut2);
-    pollfd p{listener_, POLLIN, 0};
-    if (poll(&p, 1, 5000) != 1) return false;
-    int peer = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (peer < 0) return false;
-    child_ = fork();
-    if (child_ == 0) {
-      dup2(peer, 0);
-      dup2(peer, 1);
-      if (chdir(directory.c_str()) != 0) _exit(127);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
-    }
-    close(peer);
+    if (!listener_.Accept()) return false;
+    child_ = StartProgram(argv, listener_.Peer(), directory);
+    listener_.ClosePeer();  // the program alone holds the line: its end is the line's end
     platform::Platform& platform = platform::Current();
     double deadline = platform.Now() + 5;
     while (!CarrierDetect() && platform.Now() < deadline) platform.Wait(platform.Now() + 0.01);
@@ -88,8 +79,7 @@ class LrzszPeer {
   }
 
  private:
-  int listener_ = -1;
-  int port_ = 0;
+  platform::testing::Listener listener_;
   pid_t child_ = -1;
 };
 

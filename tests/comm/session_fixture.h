@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -20,6 +19,7 @@
 #include "platform/fake/fake_platform.h"
 #include "platform/modem_far_end.h"
 #include "platform/serial_bus.h"
+#include "support/temp_drive.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 
@@ -48,9 +48,6 @@ class TimedBytes : public platform::EventSource {
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillon-session-XXXXXX";
-    root = mkdtemp(pattern);
-    fake.SetEnv("QUILLON_DRIVE_C", root);
     platform::SetCurrent(&fake);
     platform::ResetSerialHardware();
     ui::InitialiseScreen();
@@ -70,7 +67,6 @@ class SessionTest : public ::testing::Test {
     platform::ResetSerialHardware();
     platform::SetInProcessDialer(nullptr);
     platform::SetCurrent(nullptr);
-    std::filesystem::remove_all(root);
   }
 
   // Puts bytes into the receive ring as if the service had sent them.
@@ -93,8 +89,9 @@ class SessionTest : public ::testing::Test {
   }
 
   platform::FakePlatform fake;
+  quillon::testing::TempDrive drive{fake, "quillon-session"};
   TimedBytes line;
-  std::string root;
+  std::string root = drive.Root();
 };
 
 }  // namespace quillon::comm

@@ -69,11 +69,13 @@ class SenderFarEnd : public platform::FarEnd {
  public:
   struct Plan {
     int blockSize = 1024;
-    std::set<int> ackLostAfter;            // blocks whose ACK it pretends not to have seen once
-    std::set<int> badCrcOnce;              // blocks first sent with a damaged byte
-    std::set<int> wrongNumberOnce;         // blocks first sent with a number two ahead
-    int singleCanBefore = 0;               // block before which it sends one CAN
-    int doubleCanBefore = 0;               // block before which it cancels with CAN, NAK, CAN
+    std::set<int> ackLostAfter;     // blocks whose ACK it pretends not to have seen once
+    std::set<int> badCrcOnce;       // blocks first sent with a damaged byte
+    std::set<int> wrongNumberOnce;  // blocks first sent with a number two ahead
+    int singleCanBefore = 0;        // block before which it sends one CAN
+    int doubleCanBefore = 0;        // block before which it cancels with CAN, NAK, CAN
+    int burstBefore = 0;            // block before which it sends `burst` and stops
+    std::string burst;
     int hangUpAfter = 0;                   // hangs up once this block is acknowledged
     double noise = 0;                      // share of bytes garbled, both ways
     std::function<void(int block)> onAck;  // told of each block acknowledged
@@ -166,6 +168,12 @@ class SenderFarEnd : public platform::FarEnd {
       Put(std::string(1, '\x18'), due);
       return;
     }
+    if (plan_.burstBefore == next_) {
+      Put(plan_.burst, due);
+      done_ = true;
+      result_.cancelled = true;
+      return;
+    }
     if (plan_.singleCanBefore == next_) {
       plan_.singleCanBefore = 0;
       Put(std::string(1, '\x18'), due);
@@ -201,7 +209,7 @@ class SenderFarEnd : public platform::FarEnd {
 };
 
 // A receiver: sends "C", takes blocks of either size, ACKs good ones and NAKs bad ones, ACKs
-// EOT. It can cancel with two CANs once a block has come.
+// EOT. It can cancel once a block has come: by default with two CANs, or with other bytes.
 class ReceiverFarEnd : public platform::FarEnd {
  public:
   struct Result {
@@ -215,6 +223,9 @@ class ReceiverFarEnd : public platform::FarEnd {
       : result_(result), cancelAfter_(cancelAfter), onBlock_(std::move(onBlock)) {
     out_.Put('C', startAt);
   }
+
+  // The cancel sends these bytes at once instead of the two CANs.
+  void CancelWith(std::string burst) { cancelBurst_ = std::move(burst); }
 
   Status State() const override { return Status::Connected; }
   void Send(uint8_t byte, double time) override {
@@ -261,8 +272,11 @@ class ReceiverFarEnd : public platform::FarEnd {
     ++result_.blocks;
     if (onBlock_) onBlock_(result_.blocks);
     if (cancelAfter_ == result_.blocks) {
-      out_.Put(0x18, now + 0.01);
-      out_.Put(0x18, now + 2.5);
+      if (cancelBurst_.empty()) {
+        out_.Put(0x18, now + 0.01);
+        out_.Put(0x18, now + 2.5);
+      }
+      for (char c : cancelBurst_) out_.Put(static_cast<uint8_t>(c), now + 0.01);
       return;
     }
     out_.Put(0x06, now + 0.01);
@@ -270,6 +284,7 @@ class ReceiverFarEnd : public platform::FarEnd {
 
   Result& result_;
   int cancelAfter_;
+  std::string cancelBurst_;
   std::function<void(int block)> onBlock_;
   Outbox out_;
   std::string pending_;

@@ -3,8 +3,6 @@
 // serial port opened on COM1.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +13,9 @@
 #include "comm/xmodem_state.h"
 #include "frame/config_record.h"
 #include "frame/frame_state.h"
+#include "platform/fake/fake_platform.h"
 #include "platform/serial_bus.h"
+#include "support/temp_drive.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 
@@ -47,22 +47,7 @@ inline void WriteHostFile(const std::filesystem::path& path, const std::string& 
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A fresh directory under the test's temporary folder, removed at the end.
-class TempDirectory {
- public:
-  TempDirectory() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("quillon_xmodem_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDirectory() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
-};
+using TempDirectory = quillon::testing::TempDirectory;
 
 // Resets the state the transfers read and write; the platform must be current.
 inline void ResetTransferState(uint16_t speed) {
@@ -77,6 +62,17 @@ inline void ResetTransferState(uint16_t speed) {
   serial.ShowProblem = nullptr;
   InitialiseSerialPort();
   serial.ReceiveRing.fill(' ');
+}
+
+// Dials the in-process peer through the built-in modem, waiting on the virtual clock for the
+// carrier and for the modem's CONNECT line after it; the line is then clear for a transfer.
+// False when no carrier came.
+inline bool DialPeer(platform::FakePlatform& fake) {
+  SendLine("ATDT5551212");
+  for (int i = 0; i < 100 && !CarrierDetect(); ++i) fake.Advance(0.1);
+  fake.Advance(1);
+  serial.RxTail = serial.RxHead;
+  return CarrierDetect();
 }
 
 }  // namespace quillon::comm::testing

@@ -37,10 +37,7 @@ class XmodemLineTest : public ::testing::Test {
   // Dials the peer and waits for the carrier.
   void Connect(std::function<std::unique_ptr<platform::FarEnd>()> make) {
     platform::SetInProcessDialer([make](const std::string&, double) { return make(); });
-    SendLine("ATDT5551212");
-    fake().Advance(4);  // dialling and the modems' handshake
-    ASSERT_TRUE(CarrierDetect());
-    serial.RxTail = serial.RxHead;
+    ASSERT_TRUE(testing::DialPeer(fake()));
   }
   void ConnectSender(const std::string& data, SenderFarEnd::Plan plan) {
     Connect([this, data, plan] { return std::make_unique<SenderFarEnd>(data, plan, sent); });
@@ -164,6 +161,46 @@ TEST_F(XmodemLineTest, DoubleCanEndsTheDownloadAsAborted) {
   EXPECT_TRUE(frame::state.DownloadedFiles.Empty());
 }
 
+// lrzsz cancels with a burst of CANs wiped by as many backspaces, and then falls silent.
+const std::string kLrzszCancel = std::string(10, '\x18') + std::string(10, '\b');
+
+TEST_F(XmodemLineTest, APeersCancelBurstEndsTheDownloadAtOnce) {
+  struct Case {
+    const char* name;
+    std::string burst;
+    bool cancelled;
+  };
+  const Case cases[] = {
+      {"where a block belongs", kLrzszCancel, true},
+      {"during the flush after a stray byte", "x" + kLrzszCancel, true},
+      {"two CANs during the flush", "x\x18\x18", true},
+      {"a single CAN during the flush", "x\x18", false},
+      {"CANs followed by other bytes", "x\x18\x18y", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ResetTransferState(kSpeed);
+    SerialOpen();
+    sent = {};
+    SenderFarEnd::Plan plan;
+    plan.burstBefore = 3;
+    plan.burst = c.burst;
+    ConnectSender(Pattern(5000), plan);
+    double start = fake().Now();
+    EXPECT_FALSE(XmodemReceive1K("C:\\IN.BIN"));
+    EXPECT_EQ(session.Aborted, c.cancelled);
+    if (c.cancelled) {
+      EXPECT_LT(fake().Now() - start, 20);            // two blocks at 2400 bit/s, then the cancel
+      EXPECT_EQ(sent.receivedFromUs.back(), '\x06');  // the cancel is acknowledged
+    } else {
+      EXPECT_EQ(xmodem.ErrorCount, 10);  // the silent peer is given up after ten time-outs
+    }
+    EXPECT_TRUE(Received() == Pattern(5000).substr(0, 2048));
+    HangUp();
+    fake().Advance(1);
+  }
+}
+
 TEST_F(XmodemLineTest, DroppedCarrierEndsInACancelAfterTenTimeOuts) {
   SenderFarEnd::Plan plan;
   plan.hangUpAfter = 2;
@@ -248,6 +285,21 @@ TEST_F(XmodemLineTest, UploadCancelledByTheServiceOrAMissingFile) {
   session.Aborted = false;
   EXPECT_FALSE(XmodemSend1K("C:\\NOSUCH.BIN"));
   EXPECT_TRUE(session.Aborted);
+}
+
+TEST_F(XmodemLineTest, APeersCancelBurstEndsTheUploadAtOnce) {
+  testing::WriteHostFile(dir.Path() / "UP.BIN", Pattern(20000));
+  ReceiverFarEnd::Result got;
+  Connect([&] {
+    auto receiver = std::make_unique<ReceiverFarEnd>(got, fake().Now() + 0.5, 2);
+    receiver->CancelWith(kLrzszCancel);
+    return receiver;
+  });
+  double start = fake().Now();
+  EXPECT_FALSE(XmodemSend1K("C:\\UP.BIN"));
+  EXPECT_TRUE(session.Aborted);
+  EXPECT_LT(fake().Now() - start, 20);
+  EXPECT_EQ(got.blocks, 2);
 }
 
 TEST_F(XmodemLineTest, EscCancelsAnUpload) {

@@ -5,41 +5,16 @@
 # error for a missing main program.
 set -u
 build_dir=$(cd "${1:?usage: launcher.sh BUILD_DIR}" && pwd)
-socket="quillon-e2e-launcher-$$"
 work=$(mktemp -d)
-tmux_() { tmux -L "$socket" "$@"; }
+source "$(dirname "$0")/lib/tmux.bash"
 cleanup() {
   tmux_ kill-server 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen:"
-  tmux_ capture-pane -p -t e2e 2>/dev/null
-  exit 1
-}
-screen_() { tmux_ capture-pane -p -t e2e 2>/dev/null; }
-colours_() { tmux_ capture-pane -p -e -t e2e 2>/dev/null; }
-
-wait_for() {
-  local text=$1 want=${2:-present}
-  for _ in $(seq 100); do
-    if screen_ | grep -qF -- "$text"; then
-      [ "$want" = present ] && return 0
-    else
-      [ "$want" = gone ] && return 0
-    fi
-    sleep 0.1
-  done
-  fail "waited for \"$text\" to be $want"
-}
-
 start() {  # start DIR COMMAND
-  tmux_ kill-session -t e2e 2>/dev/null
-  tmux_ -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$1" \
-    "env TERM=xterm-256color SHELL=/bin/sh $2; echo ENDED-\$?; sleep 30"
+  start_in "$1" "SHELL=/bin/sh $2"
 }
 
 [ -x "$build_dir/quillon" ] || fail "no quillon in $build_dir"
@@ -94,17 +69,17 @@ quil_pid=$(pgrep -n -f "$build_dir/quil\$")
   fail "the directory after the shell differs"
 
 tmux_ send-keys -t e2e M-F9
-wait_for "ENDED-0"
+wait_for "QUIL-ENDED 0"
 
 # No quil anywhere: the message and exit code 1.
 mkdir -p "$work/alone" "$work/empty"
 cp "$build_dir/quillon" "$work/alone/quillon"
 start "$work/empty" "$work/alone/quillon"
 wait_for "File QUIL.EXE not found."
-wait_for "ENDED-1"
+wait_for "QUIL-ENDED 1"
 
 # quil's own exit code comes through the launcher.
 printf '#!/bin/sh\nexit 3\n' >"$work/bin/quil"
 start "$work/data" "$work/bin/quillon"
-wait_for "ENDED-3"
+wait_for "QUIL-ENDED 3"
 echo "PASS"

@@ -3,29 +3,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/fake/fake_platform.h"
+#include "support/temp_drive.h"
 
 namespace quillon::platform::dos {
 namespace {
 
 class DosFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillon-dos-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fake_.SetEnv("QUILLON_DRIVE_C", root_);
-    SetCurrent(&fake_);
-  }
-  void TearDown() override {
-    SetCurrent(nullptr);
-    std::filesystem::remove_all(root_);
-  }
-  std::string root_;
+  void SetUp() override { SetCurrent(&fake_); }
+  void TearDown() override { SetCurrent(nullptr); }
   FakePlatform fake_;
+  quillon::testing::TempDrive drive_{fake_, "quillon-dos"};
+  const std::string root_ = drive_.Root();
 };
 
 TEST_F(DosFilesTest, NamesMapToTheDriveDirectoryRegardlessOfCase) {
@@ -55,6 +48,46 @@ TEST_F(DosFilesTest, SecretFilesAreReadableByTheOwnerOnly) {
   struct stat info {};
   ASSERT_EQ(stat((root_ + "/SECRET.CFG").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(DosFilesTest, ABufferedFileWritesEverythingAndCountsWhatIsBuffered) {
+  DosFile file(8);
+  ASSERT_EQ(file.Create("BUF.TXT"), kOk);
+  ASSERT_EQ(file.Write("abc", 3), kOk);
+  std::string bytes;
+  ASSERT_EQ(ReadWholeFile("BUF.TXT", bytes), kOk);
+  EXPECT_EQ(bytes, "");  // still buffered
+  EXPECT_EQ(file.Position(), 3);
+  EXPECT_EQ(file.Size(), 3);
+  ASSERT_EQ(file.Write("defghijklmno", 12), kOk);  // larger than the buffer: written through
+  ASSERT_EQ(file.Write("pq", 2), kOk);
+  ASSERT_EQ(file.Flush(), kOk);
+  ASSERT_EQ(ReadWholeFile("BUF.TXT", bytes), kOk);
+  EXPECT_EQ(bytes, "abcdefghijklmnopq");
+
+  ASSERT_EQ(file.Write("XY", 2), kOk);  // after the end, then over the start
+  ASSERT_EQ(file.Seek(0), kOk);
+  ASSERT_EQ(file.Write("Z", 1), kOk);
+  size_t got = 0;
+  char buffer[32];
+  ASSERT_EQ(file.Read(buffer, sizeof buffer, got), kOk);  // reads after the written byte
+  EXPECT_EQ(std::string(buffer, got), "bcdefghijklmnopqXY");
+  ASSERT_EQ(file.Seek(1), kOk);
+  ASSERT_EQ(file.Write("W", 1), kOk);
+  ASSERT_EQ(file.Truncate(), kOk);
+  EXPECT_EQ(file.Close(), kOk);
+  ASSERT_EQ(ReadWholeFile("BUF.TXT", bytes), kOk);
+  EXPECT_EQ(bytes, "ZW");
+}
+
+TEST_F(DosFilesTest, ABufferedWriteErrorShowsAtTheFlushAndTheClose) {
+  DosFile file(64);
+  ASSERT_EQ(file.OpenHostPath("/dev/full", DosFile::Access::Write), kOk);
+  ASSERT_EQ(file.Write("line\r\n", 6), kOk);
+  EXPECT_EQ(file.Flush(), kDiskFull);
+  EXPECT_EQ(file.Flush(), kOk);  // what failed is not written again
+  ASSERT_EQ(file.Write("more", 4), kOk);
+  EXPECT_EQ(file.Close(), kDiskFull);
 }
 
 }  // namespace

@@ -185,10 +185,15 @@ class Listener {
   bool Accept() {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, 5000) != 1) return false;
-    peer_ = accept(fd_, nullptr, nullptr);
+    peer_ = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     return peer_ >= 0;
   }
   int Peer() const { return peer_; }
+  // Closes the accepted connection here, once a program that has it serves it alone.
+  void ClosePeer() {
+    if (peer_ >= 0) close(peer_);
+    peer_ = -1;
+  }
 
  private:
   int fd_ = -1;

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/fake/fake_platform.h"
+#include "support/temp_drive.h"
 
 namespace quillon::ui {
 namespace {
@@ -16,18 +14,11 @@ using platform::dos::WriteWholeFile;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillon-text-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fake_.SetEnv("QUILLON_DRIVE_C", root_);
-    platform::SetCurrent(&fake_);
-  }
-  void TearDown() override {
-    platform::SetCurrent(nullptr);
-    std::filesystem::remove_all(root_);
-  }
-  std::string root_;
+  void SetUp() override { platform::SetCurrent(&fake_); }
+  void TearDown() override { platform::SetCurrent(nullptr); }
   platform::FakePlatform fake_;
+  quillon::testing::TempDrive drive_{fake_, "quillon-text"};
+  const std::string root_ = drive_.Root();
 };
 
 TEST_F(TextFileTest, LinesEndInCrLfAndAnyLineEndIsRead) {

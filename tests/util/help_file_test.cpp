@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "help_compiler.h"
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
+#include "support/temp_drive.h"
 
 namespace quillon::util {
 namespace {
@@ -219,18 +218,11 @@ TEST(HelpCompilerTest, RejectsSourceThatWouldMakeABadFile) {
 
 class HelpFileOpenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillon-help-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fake_.SetEnv("QUILLON_DRIVE_C", root_);
-    platform::SetCurrent(&fake_);
-  }
-  void TearDown() override {
-    platform::SetCurrent(nullptr);
-    std::filesystem::remove_all(root_);
-  }
-  std::string root_;
+  void SetUp() override { platform::SetCurrent(&fake_); }
+  void TearDown() override { platform::SetCurrent(nullptr); }
   platform::FakePlatform fake_;
+  quillon::testing::TempDrive drive_{fake_, "quillon-help"};
+  const std::string root_ = drive_.Root();
 };
 
 TEST_F(HelpFileOpenTest, TheBuiltFileIsFoundBesideTheProgramUnlessTheCurrentDirectoryHasOne) {

@@ -1,13 +1,15 @@
-# Helpers of the end-to-end tests: quil in a tmux session of its own, 80 x 25.
+# Helpers of the end-to-end tests: a program in a tmux session of its own, 80 x 25.
 # Source after setting build_dir; call start_quil with the working directory.
 quil="$build_dir/quil"
 socket="quillon-e2e-$(basename "$0" .sh)-$$"
 tmux_() { tmux -L "$socket" "$@"; }
+screen_() { tmux_ capture-pane -p -t e2e 2>/dev/null; }
+colours_() { tmux_ capture-pane -p -e -t e2e 2>/dev/null; }  # with the colour sequences
 
 fail() {
   echo "FAIL: $1"
   echo "--- screen:"
-  tmux_ capture-pane -p -t e2e 2>/dev/null
+  screen_
   exit 1
 }
 
@@ -16,7 +18,7 @@ fail() {
 wait_for() {
   local text=$1 want=${2:-present} seconds=${3:-10}
   for _ in $(seq $((seconds * 10))); do
-    if tmux_ capture-pane -p -t e2e 2>/dev/null | grep -qF -- "$text"; then
+    if screen_ | grep -qF -- "$text"; then
       [ "$want" = present ] && return 0
     else
       [ "$want" = gone ] && return 0
@@ -26,16 +28,21 @@ wait_for() {
   fail "waited for \"$text\" to be $want"
 }
 
-# Starts quil in the directory (under the terminal type given second, xterm-256color by
-# default); when it ends the pane shows "QUIL-ENDED" and its exit code.
-start_quil() {
-  [ -x "$quil" ] || fail "no quil in $build_dir"
+# Starts a command line in the directory, in a fresh session (under the terminal type given
+# third, xterm-256color by default); when it ends the pane shows "QUIL-ENDED" and its exit code.
+start_in() {
   tmux_ kill-server 2>/dev/null
   # A server that is still going away after kill-server can refuse the new session: try again.
   for _ in 1 2 3 4 5; do
     tmux_ -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$1" \
-      "env TERM=${2:-xterm-256color} '$quil'; echo QUIL-ENDED \$?; sleep 30" 2>/dev/null && return 0
+      "env TERM=${3:-xterm-256color} $2; echo QUIL-ENDED \$?; sleep 30" 2>/dev/null && return 0
     sleep 0.3
   done
   fail "tmux did not start a session"
+}
+
+# Starts quil in the directory, under the terminal type given second.
+start_quil() {
+  [ -x "$quil" ] || fail "no quil in $build_dir"
+  start_in "$1" "'$quil'" "${2:-}"
 }
