@@ -1,0 +1,68 @@
+#!/bin/bash
+# A call from the Terminal menu in a real terminal: quil dials orviad (listening on TCP) through
+# the built-in modem, logs on with G, goes to the File Transfer Area in terminal mode, downloads
+# a file by XMODEM with 1K blocks (F), logs off with L and records the call in the billing file.
+set -u
+build_dir=$(cd "${1:?usage: terminal.sh BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+source "$(dirname "$0")/lib/tmux.bash"
+orviad_pid=
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  [ -n "$orviad_pid" ] && kill "$orviad_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir "$work/service" "$work/data"
+"$build_dir/orviad" --listen 127.0.0.1:0 --db "$work/service/orviad.db" >"$work/service/log" 2>&1 &
+orviad_pid=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/^orviad: listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/service/log")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "orviad did not start: $(cat "$work/service/log")"
+echo "5551212  127.0.0.1:$port" >"$work/phonebook"
+export QUILLON_PHONEBOOK="$work/phonebook"
+
+start_quil "$work/data"
+wait_for "Main sections:"
+tmux_ send-keys -t e2e F4
+wait_for "Terminal options:"
+tmux_ send-keys -t e2e G
+# Dialling, the modem's handshake and the log-on at 1200 bits per second; terminal mode follows.
+wait_for "Terminal mode" present 60
+wait_for "P 1?" present 60
+
+tmux_ send-keys -t e2e M88 Enter
+wait_for "P 88?" present 30
+tmux_ send-keys -t e2e "DOW WELCOME.TXT" Enter
+wait_for "Protocol (Q to quit)?" present 30
+tmux_ send-keys -t e2e 2 Enter
+wait_for "File is ready." present 30
+tmux_ send-keys -t e2e Escape
+wait_for "Terminal options:"
+tmux_ send-keys -t e2e F
+wait_for "File name"
+tmux_ send-keys -t e2e WELCOME.TXT Enter
+# One 1K block at 1200 bits per second; the menu returns when the transfer has ended.
+wait_for "Terminal options:" gone
+wait_for "Terminal options:" present 60
+[ "$(stat -c %s "$work/data/WELCOME.TXT" 2>/dev/null)" = 1024 ] ||
+  fail "the download did not give one 1K block"
+grep -q "Welcome to the Orvia File Transfer Area." "$work/data/WELCOME.TXT" ||
+  fail "the downloaded file lacks its text"
+
+tmux_ send-keys -t e2e L
+wait_for "Terminal options:" present 30
+for _ in $(seq 100); do
+  [ -s "$work/data/BILLING.TXT" ] && break
+  sleep 0.1
+done
+[ "$(wc -l <"$work/data/BILLING.TXT")" -ge 2 ] || fail "no billing record after the log-off"
+
+tmux_ send-keys -t e2e M-F9
+wait_for "QUIL-ENDED 0" present 20
+echo "PASS"
