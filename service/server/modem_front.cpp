@@ -40,7 +40,11 @@ char Upper(char c) {
 }  // namespace
 
 ModemFront::ModemFront(Service& service, CallOptions options, double now)
-    : service_(service), options_(std::move(options)), now_(now), connectAt_(kNever) {
+    : service_(service),
+      options_(std::move(options)),
+      now_(now),
+      connectAt_(kNever),
+      carrierLostAt_(kNever) {
   Reset();
 }
 
@@ -92,17 +96,22 @@ void ModemFront::Advance(double now) {
   if (state_ == State::kDialling && now_ >= connectAt_) Connect();
   if (state_ == State::kOnline) call_->Advance(now_);
   CheckHangUp();
+  if (state_ == State::kLosingCarrier && now_ >= carrierLostAt_) {
+    state_ = State::kGone;
+    EmitResult(Result::kNoCarrier);
+  }
 }
 
 double ModemFront::NextWakeTime() const {
   double wake = output_.empty() ? kNever : output_.front().due;
   if (state_ == State::kDialling) wake = std::min(wake, connectAt_);
   if (state_ == State::kOnline) wake = std::min(wake, call_->NextWakeTime());
+  if (state_ == State::kLosingCarrier) wake = std::min(wake, carrierLostAt_);
   return wake;
 }
 
 void ModemFront::TakeOutput(double now, std::string& out) {
-  // The modem's own output is due no later than what the call gives after it.
+  // The modem's own output (CONNECT) is due no later than what the call gives after it.
   auto takeOwn = [&] {
     while (!output_.empty() && output_.front().due <= now) {
       out.push_back(output_.front().byte);
@@ -114,7 +123,6 @@ void ModemFront::TakeOutput(double now, std::string& out) {
   call_->TakeOutput(now, out);
   now_ = std::max(now_, now);
   CheckHangUp();
-  takeOwn();
 }
 
 bool ModemFront::HungUp() const {
@@ -123,9 +131,9 @@ bool ModemFront::HungUp() const {
 
 void ModemFront::CheckHangUp() {
   if (state_ != State::kOnline || !call_->HungUp()) return;
-  state_ = State::kGone;
+  state_ = State::kLosingCarrier;
   call_.reset();
-  EmitResult(Result::kNoCarrier);
+  carrierLostAt_ = now_ + registers_[10] / 10.0;
 }
 
 // ---- Command state ----

@@ -13,7 +13,9 @@
 //
 // Online: bytes pass both ways unchanged. There is no escape to command state: "+++" is data
 // like any other, which is what the service's line needs for binary transfers. When the
-// service hangs up, the modem says "NO CARRIER" and the connection ends.
+// service hangs up, the modem notices the lost carrier after S10 tenths of a second (1.4 s),
+// says "NO CARRIER" and the connection ends. The pause matters on a TCP cable: the caller
+// gets the service's last words well before the connection closes, as on a serial line.
 #pragma once
 
 #include <array>
@@ -48,7 +50,7 @@ class ModemFront : public LinePeer {
   bool HungUp() const override;
 
  private:
-  enum class State { kCommand, kDialling, kOnline, kGone };
+  enum class State { kCommand, kDialling, kOnline, kLosingCarrier, kGone };
   enum class Result { kOk, kConnect, kNoCarrier, kError };
   struct Out {
     double due;
@@ -63,7 +65,7 @@ class ModemFront : public LinePeer {
   // The speed CONNECT names: ten bits a byte of the call's pace, 1200 when it is not paced.
   long ConnectSpeed() const;
   void Connect();
-  // The service hung up: NO CARRIER, and the connection ends.
+  // Notices the service's hang-up: the carrier is lost S10 tenths of a second later.
   void CheckHangUp();
   void Emit(const std::string& text);
   void EmitResult(Result result);
@@ -74,6 +76,7 @@ class ModemFront : public LinePeer {
   State state_ = State::kCommand;
   std::unique_ptr<Call> call_;
   double connectAt_;
+  double carrierLostAt_;
 
   bool echo_ = true;
   bool verbose_ = true;

@@ -48,11 +48,14 @@ TEST_F(ModemFrontTest, DialsTheServiceLogsOnAndSaysNoCarrierAfterTheLogOff) {
   EXPECT_NE(line.Take().find("Unrecognized command."), std::string::npos);
 
   line.Send("BYE\r");
-  ASSERT_TRUE(line.WaitFor("NO CARRIER")) << line.output();
-  std::string end = line.Take();
-  std::size_t off = end.find("You are now signed OFF.\r\n");
-  ASSERT_NE(off, std::string::npos) << end;
-  EXPECT_EQ(end.substr(off), "You are now signed OFF.\r\n\r\nNO CARRIER\r\n");
+  ASSERT_TRUE(line.WaitFor("You are now signed OFF.\r\n")) << line.output();
+  double off = line.now();
+  line.Take();
+  // The carrier is lost S10 (1.4 s) later: on a TCP cable the caller must have the last words
+  // well before the connection closes.
+  ASSERT_TRUE(line.WaitFor("NO CARRIER"));
+  EXPECT_NEAR(line.now() - off, 1.4, 0.01);
+  EXPECT_EQ(line.Take(), "\r\nNO CARRIER\r\n");
   EXPECT_TRUE(line.peer().HungUp()) << "the connection ends";
 }
 
