@@ -2,6 +2,8 @@
 //
 //   orviad --listen 127.0.0.1:PORT   serve calls over TCP (many at once)
 //   orviad --stdio                   serve one call on standard input and output
+//   --modem                          put a Hayes-style modem bank in front of each line, so a
+//                                    program with a serial cable (tcp:) dials the service
 //
 // The database (--db, default orviad.db in the current directory) is built from the seed file
 // (--seed, default orvia_world.seed beside the executable) on first start.
@@ -27,6 +29,8 @@ constexpr const char* kUsage =
     "\n"
     "  --listen HOST:PORT  serve calls over TCP, e.g. --listen 127.0.0.1:2323 (port 0: any)\n"
     "  --stdio             serve one call on standard input and output\n"
+    "  --modem             answer each line with a Hayes-style modem: AT commands, and\n"
+    "                      ATD<any number> connects to the service after 2 s\n"
     "  --db FILE           the service's database (default: orviad.db)\n"
     "  --seed FILE         the world a new database starts from\n"
     "                      (default: orvia_world.seed beside this program)\n"
@@ -81,6 +85,7 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   std::string listen;
   bool stdio = false;
+  bool modem = false;
   std::string db = "orviad.db";
   std::string seed = DefaultSeed();
   CallOptions options;
@@ -102,6 +107,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--stdio") {
       stdio = true;
+    } else if (arg == "--modem") {
+      modem = true;
     } else if (arg == "--listen" || arg == "--db" || arg == "--seed" || arg == "--today" ||
                arg == "--reject-once" || arg == "--reject-choice-once" || arg == "--notice" ||
                arg == "--drop-at") {
@@ -144,7 +151,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   quillon::orviad::Service service(db, seed);
   if (!service.Ok()) return Fail(service.Error());
-  quillon::orviad::Server server(service, options);
+  quillon::orviad::Server server(service, options, modem);
   if (stdio) {
     server.AddLine(STDIN_FILENO, STDOUT_FILENO, false);
     while (server.Calls() > 0) server.Poll(1.0);

@@ -15,6 +15,8 @@
 
 #include "core/call.h"
 #include "core/service.h"
+#include "server/line_peer.h"
+#include "server/modem_front.h"
 
 namespace quillon::orviad {
 namespace {
@@ -33,8 +35,8 @@ double MonotonicNow() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-Server::Server(Service& service, CallOptions options)
-    : service_(service), options_(std::move(options)) {}
+Server::Server(Service& service, CallOptions options, bool modemFront)
+    : service_(service), options_(std::move(options)), modemFront_(modemFront) {}
 
 Server::~Server() {
   for (auto& line : lines_) Close(*line);
@@ -77,7 +79,12 @@ void Server::AddLine(int inFd, int outFd, bool isSocket) {
   line->inFd = inFd;
   line->outFd = outFd;
   line->isSocket = isSocket;
-  line->call = service_.Answer(MonotonicNow(), options_);
+  double now = MonotonicNow();
+  if (modemFront_) {
+    line->peer = std::make_unique<ModemFront>(service_, options_, now);
+  } else {
+    line->peer = DirectLine(service_.Answer(now, options_));
+  }
   lines_.push_back(std::move(line));
 }
 
@@ -95,7 +102,7 @@ void Server::Poll(double maxWait) {
   std::vector<pollfd> fds;
   if (listenFd_ >= 0) fds.push_back(pollfd{listenFd_, POLLIN, 0});
   for (auto& line : lines_) {
-    wake = std::min(wake, line->call->NextWakeTime());
+    wake = std::min(wake, line->peer->NextWakeTime());
     short outEvents = line->pending.empty() ? 0 : POLLOUT;
     if (line->inFd == line->outFd) {
       fds.push_back(pollfd{line->inFd, static_cast<short>(POLLIN | outEvents), 0});
@@ -124,11 +131,11 @@ void Server::Serve(Line& line, double now) {
       Close(line);  // the other side hung up
       return;
     }
-    line.call->Receive(std::string_view(buffer, static_cast<std::size_t>(got)), now);
+    line.peer->Receive(std::string_view(buffer, static_cast<std::size_t>(got)), now);
     if (static_cast<std::size_t>(got) < sizeof buffer) break;
   }
-  line.call->Advance(now);
-  line.call->TakeOutput(now, line.pending);
+  line.peer->Advance(now);
+  line.peer->TakeOutput(now, line.pending);
   while (!line.pending.empty()) {
     ssize_t sent = line.isSocket
                        ? send(line.outFd, line.pending.data(), line.pending.size(), MSG_NOSIGNAL)
@@ -140,7 +147,7 @@ void Server::Serve(Line& line, double now) {
     }
     line.pending.erase(0, static_cast<std::size_t>(sent));
   }
-  if (line.call->HungUp() && line.pending.empty()) Close(line);
+  if (line.peer->HungUp() && line.pending.empty()) Close(line);
 }
 
 void Server::Close(Line& line) {

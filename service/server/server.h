@@ -11,7 +11,7 @@
 
 namespace quillon::orviad {
 
-class Call;
+class LinePeer;
 class Service;
 
 // Seconds on the monotonic clock.
@@ -19,7 +19,9 @@ double MonotonicNow();
 
 class Server {
  public:
-  Server(Service& service, CallOptions options);
+  // With `modemFront`, every line reaches a modem bank (modem_front.h) that answers AT
+  // commands and connects to a call of the service when it is dialled.
+  Server(Service& service, CallOptions options, bool modemFront = false);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -41,7 +43,7 @@ class Server {
     int inFd;
     int outFd;
     bool isSocket;
-    std::unique_ptr<Call> call;
+    std::unique_ptr<LinePeer> peer;
     std::string pending;  // output taken from the call, not yet written
     bool closed = false;
   };
@@ -52,6 +54,7 @@ class Server {
 
   Service& service_;
   CallOptions options_;
+  bool modemFront_;
   int listenFd_ = -1;
   int port_ = 0;
   std::vector<std::unique_ptr<Line>> lines_;

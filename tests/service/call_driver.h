@@ -1,5 +1,6 @@
-// Drives one call of the service on a virtual clock, as the serial layer of the system will:
-// bytes are sent at the driver's time and output is taken as it falls due.
+// Drives one line of the service on a virtual clock, as the serial layer of the system will:
+// bytes are sent at the driver's time and output is taken as it falls due. The line is a call
+// of the service (CallDriver) or anything driven like one (the modem bank of the server).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,12 +18,12 @@ inline std::string SeedPath() {
   return QUILLON_SOURCE_DIR "/service/seed/orvia_world.seed";
 }
 
-class CallDriver {
+template <class Peer>
+class LineDriver {
  public:
-  explicit CallDriver(Service& service, CallOptions options = {})
-      : call_(service.Answer(0, std::move(options))) {}
+  explicit LineDriver(std::unique_ptr<Peer> peer) : peer_(std::move(peer)) {}
 
-  Call& call() { return *call_; }
+  Peer& peer() { return *peer_; }
   double now() const { return now_; }
   // Everything received since the last Take.
   const std::string& output() const { return output_; }
@@ -34,8 +35,8 @@ class CallDriver {
   }
 
   void Send(const std::string& bytes) {
-    call_->Receive(bytes, now_);
-    call_->TakeOutput(now_, output_);
+    peer_->Receive(bytes, now_);
+    peer_->TakeOutput(now_, output_);
   }
 
   // Lets `seconds` of virtual time pass, serving the call's output and time-outs.
@@ -43,15 +44,15 @@ class CallDriver {
 
   void RunUntil(double end) {
     for (int steps = 0; steps < 1000000; ++steps) {
-      double wake = call_->NextWakeTime();
+      double wake = peer_->NextWakeTime();
       if (wake > end) break;
       now_ = std::max(now_, wake);
-      call_->Advance(now_);
-      call_->TakeOutput(now_, output_);
+      peer_->Advance(now_);
+      peer_->TakeOutput(now_, output_);
     }
     now_ = end;
-    call_->Advance(now_);
-    call_->TakeOutput(now_, output_);
+    peer_->Advance(now_);
+    peer_->TakeOutput(now_, output_);
   }
 
   // Runs until the output holds `text` (true) or `limit` seconds passed (false).
@@ -59,14 +60,14 @@ class CallDriver {
     double end = now_ + limit;
     for (int steps = 0; output_.find(text) == std::string::npos; ++steps) {
       if (steps > 1000000) return false;  // the call keeps asking for the same moment
-      double wake = std::min(call_->NextWakeTime(), end);
+      double wake = std::min(peer_->NextWakeTime(), end);
       if (wake >= end && output_.find(text) == std::string::npos) {
         RunUntil(end);
         return output_.find(text) != std::string::npos;
       }
       now_ = std::max(now_, wake);
-      call_->Advance(now_);
-      call_->TakeOutput(now_, output_);
+      peer_->Advance(now_);
+      peer_->TakeOutput(now_, output_);
     }
     return true;
   }
@@ -98,9 +99,17 @@ class CallDriver {
   }
 
  private:
-  std::unique_ptr<Call> call_;
+  std::unique_ptr<Peer> peer_;
   double now_ = 0;
   std::string output_;
+};
+
+class CallDriver : public LineDriver<Call> {
+ public:
+  explicit CallDriver(Service& service, CallOptions options = {})
+      : LineDriver(service.Answer(0, std::move(options))) {}
+
+  Call& call() { return peer(); }
 };
 
 // The n-th complete line before the line being received (n = 1: the last complete line),

@@ -1,0 +1,53 @@
+#!/bin/bash
+# A call over a serial cable (QUILLON_COM1=tcp:) to orviad behind its modem bank (--modem): quil
+# resets and dials the modem with AT commands, logs on with G from the Terminal menu, logs off
+# with L (the modem says NO CARRIER and the cable's carrier drops) and records the call in the
+# billing file.
+set -u
+build_dir=$(cd "${1:?usage: tcp_cable.sh BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+source "$(dirname "$0")/lib/tmux.bash"
+orviad_pid=
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  [ -n "$orviad_pid" ] && kill "$orviad_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir "$work/service" "$work/data"
+"$build_dir/orviad" --listen 127.0.0.1:0 --modem --db "$work/service/orviad.db" \
+  >"$work/service/log" 2>&1 &
+orviad_pid=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n '1s/^orviad: listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/service/log")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "orviad did not start: $(cat "$work/service/log")"
+export QUILLON_COM1="tcp:127.0.0.1:$port"
+
+start_quil "$work/data"
+wait_for "Main sections:"
+tmux_ send-keys -t e2e F4
+wait_for "Terminal options:"
+tmux_ send-keys -t e2e G
+# ATZ, ATDT5551212, the modem bank's handshake and the log-on; terminal mode follows.
+wait_for "Terminal mode" present 60
+wait_for "P 1?" present 60
+tmux_ send-keys -t e2e Escape
+wait_for "Terminal options:"
+
+tmux_ send-keys -t e2e L
+wait_for "Terminal options:" present 30
+for _ in $(seq 100); do
+  [ "$(wc -l <"$work/data/BILLING.TXT" 2>/dev/null || echo 0)" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(wc -l <"$work/data/BILLING.TXT" 2>/dev/null || echo 0)" -ge 2 ] ||
+  fail "no billing header and record after the log-off"
+
+tmux_ send-keys -t e2e M-F9
+wait_for "QUIL-ENDED 0" present 20
+echo "PASS"
