@@ -79,7 +79,9 @@ void WatchFor(std::array<Match, N>& matches) {
       complete = complete || m.Complete();
     }
     if (complete || session.FixPromptRequest || session.Aborted) return;
-    if (carrierAtStart && !CarrierDetect()) return;
+    // A lost carrier ends the wait once what arrived before it has been read: a peer's last
+    // words can come in the same moment as the loss.
+    if (carrierAtStart && !CarrierDetect() && !RxAvailable()) return;
   }
 }
 

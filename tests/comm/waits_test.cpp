@@ -1,6 +1,9 @@
 #include "comm/waits.h"
 
+#include <thread>
+
 #include "comm/session_fixture.h"
+#include "platform/serial_test_support.h"
 
 namespace quillon::comm {
 namespace {
@@ -100,6 +103,35 @@ TEST_F(WaitsTest, PumpForRunsForItsTimeAndStopsOnEsc) {
   PumpFor(5.0);
   EXPECT_TRUE(session.Aborted);
   EXPECT_NEAR(fake.Now(), 1.5, 0.02);
+}
+
+// A cable peer that says its last words and closes at once: the words arrive together with the
+// loss of the carrier, and the wait still reads them.
+TEST(WaitsLine, WaitForReadsWhatArrivedWithTheLossOfTheCarrier) {
+  platform::testing::SerialFixture<platform::testing::LivePlatform> live;
+  platform::testing::Listener listener;
+  live.platform.env["QUILLON_COM1"] = "tcp:127.0.0.1:" + listener.Port();
+  ui::InitialiseScreen();
+  ui::Initialise();
+  frame::Config = frame::ConfigRecord{};
+  serial.Settings = SerialSettings{};
+  InitialiseSerialPort();
+  InitialiseSession();
+  SerialOpen();
+  SendChar(' ');  // raises DTR: the cable connects
+  ASSERT_TRUE(listener.Accept());
+  for (int i = 0; i < 500 && !CarrierDetect(); ++i) PumpFor(0.01);
+  ASSERT_TRUE(CarrierDetect());
+  std::thread peer([&listener] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    platform::testing::WriteTo(listener.Peer(),
+                               "Thank you for calling.\r\nYou are now signed OFF.\r\n");
+    listener.ClosePeer();
+  });
+  bool seen = WaitFor("OFF");
+  peer.join();
+  EXPECT_TRUE(seen);
+  InitialiseSession();
 }
 
 }  // namespace
