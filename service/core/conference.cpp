@@ -110,6 +110,12 @@ void Conference::Leave(Call& call) {
 void Conference::InRoom(Call& call, const std::string& line) {
   std::string text = Trim(line);
   if (text.empty()) return;
+  // A line of just "EXI" leaves the room too: it is the word that leaves an open command
+  // everywhere else, and callers send it before reading their mail.
+  if (Upper(text) == "EXI") {
+    Leave(call);
+    return;
+  }
   if (text[0] != '/') {
     Show(call, Said(Member(), text));
     return;
@@ -125,7 +131,7 @@ void Conference::InRoom(Call& call, const std::string& line) {
     Show(call,
          "Commands in a room:\n"
          "  /STA    who is in the conference and in this room\n"
-         "  /EXI    leave the room (also /Q)\n"
+         "  /EXI    leave the room (also /Q or EXI)\n"
          "  /BYE    sign off\n"
          "  /HELP   this list\n"
          "Any other line is said to the room.\n");

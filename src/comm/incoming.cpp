@@ -8,20 +8,19 @@
 #include "comm/session_state.h"
 #include "comm/status_line.h"
 #include "frame/config_record.h"
+#include "platform/keys.h"
 #include "ui/screen.h"
 
 namespace quillon::comm {
 namespace {
+
+namespace ch = platform::ch;
 
 constexpr uint8_t kXon = 0x11;
 constexpr uint8_t kXoff = 0x13;
 constexpr int kRingSize = 8192;
 constexpr int kXoffBelow = 1024;
 constexpr int kXonAbove = 2048;
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
-constexpr uint8_t kBackspace = 0x08;
-constexpr uint8_t kBell = 0x07;
 constexpr uint8_t kFormFeed = 0x0C;
 constexpr uint8_t kOpenQuote = 0xAE;   // «
 constexpr uint8_t kCloseQuote = 0xAF;  // »
@@ -54,22 +53,22 @@ void ShowBracketed(const char* word) {
 // Shows the byte; `at` is where it lay in the receive ring. A byte shown masked is masked in the
 // ring too, so that look-back never writes an echoed password to disk.
 void Display(uint8_t c, uint16_t at) {
-  if (c == kBell) {
+  if (c == ch::kBell) {
     ShowBracketed("beep!");
-  } else if (c == kBackspace) {
+  } else if (c == ch::kBackspace) {
     ui::WriteText("\b \b");
-  } else if (c == kLf) {
+  } else if (c == ch::kLf) {
     if (session.ShowNextLineFeed || session.ShowAllLineFeeds) {
       Show(c);
       session.ShowNextLineFeed = false;
     }
   } else if (c == kFormFeed) {
     ui::ClearWindow();
-  } else if (c == kCr || (c >= 0x20 && c <= 0x7E)) {
+  } else if (c == ch::kCr || (c >= 0x20 && c <= 0x7E)) {
     if (session.MaskEcho) {
       uint8_t mask = static_cast<uint8_t>(kMaskText[session.MaskIndex - 1]);
       Show(mask);
-      if (c != kCr) serial.ReceiveRing[at] = mask;
+      if (c != ch::kCr) serial.ReceiveRing[at] = mask;
       session.MaskIndex = session.MaskIndex % kMaskLength + 1;
     } else {
       Show(c);
@@ -90,7 +89,7 @@ void KeepLine(uint8_t c) {
       session.MaskedTo = static_cast<int>(line.size()) + 1;
     }
     line += static_cast<char>(c);
-  } else if (c == kBackspace && !line.empty()) {
+  } else if (c == ch::kBackspace && !line.empty()) {
     line.pop_back();
   }
 }
@@ -140,16 +139,16 @@ void LineCompleted() {
 void ProcessIncomingChar() {
   if (!RxAvailable()) return;
   FlowControl();
-  if (session.PrevChar == kCr) LineCompleted();
+  if (session.PrevChar == ch::kCr) LineCompleted();
   uint8_t c = 0;
   const uint16_t at = serial.RxTail;
   RxGetChar(c);
-  if (c == kCr && session.PrevChar == kCr) return;
+  if (c == ch::kCr && session.PrevChar == ch::kCr) return;
   if (session.SevenBit) c &= 0x7F;
   if (session.QuoteFix && c == '\'' && session.PrevChar == '\'') {
     c = '"';
     if (!session.CurrentLine.empty()) session.CurrentLine.pop_back();
-    Show(kBackspace);
+    Show(ch::kBackspace);
   }
   session.PrevChar = c;
   Display(c, at);

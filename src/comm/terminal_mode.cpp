@@ -31,13 +31,8 @@
 namespace quillon::comm {
 namespace {
 
+namespace ch = platform::ch;
 namespace scan = platform::scan;
-
-constexpr uint8_t kCtrlA = 0x01;
-constexpr uint8_t kCtrlO = 0x0F;
-constexpr uint8_t kCtrlS = 0x13;
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kScanAltH = 35;
 
 std::vector<std::string> TextLines(const mail::EditorText& text) {
   std::vector<std::string> lines;
@@ -114,7 +109,7 @@ bool PlainKey() {
     terminal.LiteralNext = false;
   } else if (key == ui::kEsc) {
     return false;
-  } else if (key == kCtrlO) {
+  } else if (key == ch::kCtrlO) {
     terminal.LiteralNext = true;
   } else if (key < 0x80) {
     SendChar(key);
@@ -149,9 +144,10 @@ bool RtcPass() {
   terminal.GreetingReady = false;
   ShowInputArea(text);
   SetTerminalHelp();
-  static const mail::KeySet exitKeys = mail::MakeKeySet({ui::kEsc, kCr, kCtrlS, kCtrlA});
+  static const mail::KeySet exitKeys =
+      mail::MakeKeySet({ui::kEsc, ch::kCr, ch::kCtrlS, ch::kCtrlA});
   static const mail::KeySet exitScans =
-      mail::MakeKeySet({scan::F(6), scan::F(7), scan::F(8), scan::F(9), scan::F(10), kScanAltH});
+      mail::MakeKeySet({scan::F(6), scan::F(7), scan::F(8), scan::F(9), scan::F(10), scan::kAltH});
   mail::EditProcs procs;
   procs.idle = ShowIncomingInConference;
   procs.fileName = mail::editorState.FileNameHook;
@@ -162,13 +158,13 @@ bool RtcPass() {
   bool goOn = true;
   if (key == ui::kEsc) {
     goOn = false;
-  } else if (key == kCr) {
+  } else if (key == ch::kCr) {
     SendAsOneLine(text);
-  } else if (key == kCtrlS) {
+  } else if (key == ch::kCtrlS) {
     SendAsSeparateLines(text);
-  } else if (key == kScanAltH) {
+  } else if (key == scan::kAltH) {
     BuildGreeting();
-  } else if (key != kCtrlA) {
+  } else if (key != ch::kCtrlA) {
     SwitchKey(key);
   }
   text.Clear();
@@ -186,13 +182,13 @@ void SendAsOneLine(const mail::EditorText& text) {
     if (last) lines[i].erase(lines[i].find_last_not_of(' ') + 1);
     SendText(lines[i]);
   }
-  SendChar(kCr);
+  SendChar(ch::kCr);
 }
 
 void SendAsSeparateLines(const mail::EditorText& text) {
   std::vector<std::string> lines = TextLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) SendChar(kCr);
+    if (i > 0) SendChar(ch::kCr);
     SendText(lines[i]);
   }
 }

@@ -18,10 +18,8 @@
 namespace quillon::comm {
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kScanF4 = 62;
-constexpr uint8_t kScanF5 = 63;
-constexpr uint8_t kCr = 0x0D;
+namespace ch = platform::ch;
+
 constexpr double kPromptQuietSeconds = 0.3;
 constexpr double kLineGapSeconds = 0.25;
 
@@ -133,13 +131,13 @@ void CheckKeyboardOnline() {
   uint8_t key = ui::GetKey();
   if (key == 0) {
     uint8_t scan = ui::ReadKeyCode();
-    if (scan == kScanF4) {
+    if (scan == platform::scan::F(4)) {
       session.FixPromptRequest = true;
-    } else if (scan == kScanF5) {
+    } else if (scan == platform::scan::F(5)) {
       session.StayOnline = !session.StayOnline;
       UpdateStatusLine();
     }
-  } else if (key == kEsc) {
+  } else if (key == ch::kEsc) {
     session.Aborted = true;
   } else {
     SendChar(key);
@@ -229,15 +227,15 @@ bool ReadLine(std::string& line) {
     do {
       ProcessIncomingChar();
       CheckKeyboardOnline();
-    } while (!session.Aborted && session.PrevChar != kCr && RxAvailable());
+    } while (!session.Aborted && session.PrevChar != ch::kCr && RxAvailable());
     if (!RxAvailable()) {
       IdleFor(20.0 / frame::Config.Speed);
       if (!RxAvailable()) IdleFor(kLineGapSeconds);
     }
-    if (session.Aborted || session.PrevChar == kCr) break;
+    if (session.Aborted || session.PrevChar == ch::kCr) break;
     if (!RxAvailable() && session.PrevChar == prompt) break;
   }
-  if (session.PrevChar != kCr || session.Aborted) return false;
+  if (session.PrevChar != ch::kCr || session.Aborted) return false;
   line = session.CurrentLine;
   return true;
 }

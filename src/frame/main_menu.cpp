@@ -20,8 +20,6 @@ namespace quillon::frame {
 
 namespace {
 
-constexpr uint8_t kCtrlQ = 17;
-
 // Up one row, so that the next heading follows the options without a blank row.
 void CursorUp() {
   ui::MoveCursorAbsolute(ui::ScreenCursorColumn(), ui::ScreenCursorRow() - 1);
@@ -115,7 +113,7 @@ bool MainMenu() {
     bool redraw = false;
     if (key == ui::kEsc) {
       if (ui::state.ExitRequested) return false;
-    } else if (key == kCtrlQ) {
+    } else if (key == platform::ch::kCtrlQ) {
       return false;
     } else if (key == '1') {
       RunAutomaticPassOne();

@@ -9,6 +9,7 @@
 #include "mail/editor_state.h"
 #include "mail/text_editor.h"
 #include "platform/dos_files.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
@@ -17,7 +18,6 @@ namespace quillon::mail {
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
 constexpr double kIdleInterval = 1 / platform::kTicksPerSecond;  // one timer tick
 
 // The text's window on the screen; rows scroll within the columns lines are drawn in.
@@ -139,7 +139,7 @@ uint8_t Edit(EditorText& text, const KeySet& exitKeys, const KeySet& exitScanCod
   editorState.InsertMode = frame::Config.DefaultInsert;
   ShowInsertMode();
 
-  uint8_t result = kEsc;
+  uint8_t result = platform::ch::kEsc;
   while (!ui::state.ExitRequested) {
     editor.KeepCursorInView();
     if (static_cast<int>(text.currentLine->text.size()) > editor.Width()) {

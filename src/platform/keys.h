@@ -1,4 +1,5 @@
-// Scan codes of the PC keyboard as the BIOS reports them in the high byte of a key word.
+// Scan codes of the PC keyboard as the BIOS reports them in the high byte of a key word, and
+// the control characters the program reads and sends.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ inline constexpr uint8_t kAltF1 = 104;   // Alt-F1..F10 are 104..113
 inline constexpr uint8_t kAltF8 = 111;
 inline constexpr uint8_t kAltF9 = 112;
 inline constexpr uint8_t kAltF10 = 113;
+inline constexpr uint8_t kAltH = 35;
 inline constexpr uint8_t kCtrlLeft = 115;
 inline constexpr uint8_t kCtrlRight = 116;
 inline constexpr uint8_t kCtrlEnd = 117;
@@ -50,3 +52,18 @@ constexpr uint8_t AltF(int n) {
 }  // n = 1..10
 
 }  // namespace quillon::platform::scan
+
+namespace quillon::platform::ch {
+
+inline constexpr uint8_t kCtrlA = 0x01;
+inline constexpr uint8_t kBell = 0x07;
+inline constexpr uint8_t kBackspace = 0x08;
+inline constexpr uint8_t kLf = 0x0A;
+inline constexpr uint8_t kCr = 0x0D;  // also the Enter key
+inline constexpr uint8_t kCtrlO = 0x0F;
+inline constexpr uint8_t kCtrlQ = 0x11;
+inline constexpr uint8_t kCtrlS = 0x13;
+inline constexpr uint8_t kCtrlX = 0x18;
+inline constexpr uint8_t kEsc = 0x1B;
+
+}  // namespace quillon::platform::ch

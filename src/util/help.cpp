@@ -16,8 +16,6 @@
 namespace quillon::util {
 namespace {
 
-constexpr uint8_t kEnterKey = 13;
-constexpr uint8_t kEscKey = 27;
 constexpr int kScreenColumns = 80;
 
 // Where a page goes: right and below the cursor, moved left to end at column 80 when it is too
@@ -111,10 +109,10 @@ void ShowHelpPage(const HelpFile& file, uint32_t position) {
       if (count == 0) continue;
       if (scan == platform::scan::kUp) selected = selected == 1 ? count : selected - 1;
       if (scan == platform::scan::kDown) selected = selected == count ? 1 : selected + 1;
-    } else if (key == kEnterKey && count > 0) {
+    } else if (key == platform::ch::kCr && count > 0) {
       uint32_t child = 0;
       if (HelpChildPosition(file, position, selected, child)) ShowHelpPage(file, child);
-    } else if (key == kEscKey) {
+    } else if (key == platform::ch::kEsc) {
       ui::CloseWindow(window);
       return;
     }

@@ -67,5 +67,31 @@ TEST_F(TerminalScenarioTest, LogOnTransfersBothWaysAndLogOffFromTheTerminalMenu)
       << billing;
 }
 
+TEST_F(TerminalScenarioTest, LogOffFromAConferenceRoomLeavesTheRoomBeforeSigningOff) {
+  Connect();
+  ASSERT_TRUE(GoToPage("310;2"));
+  ASSERT_TRUE(session.MailWaiting);  // the demo member has letters waiting
+  // Terminal mode would read them first; announce them only once the room is joined.
+  session.MailWaiting = false;
+  fake.TypeText("1\r");
+  fake.Then([&] { session.MailWaiting = true; });
+  PressScan(scan::F(6), 2);  // the conference input area
+  Press(kEsc, 5);
+  // L reads the waiting mail first: EXI leaves the room for the room prompt, then BYE.
+  fake.TypeText("l");
+  Press(kEsc, 30);
+
+  frame::state.NavigationCode = frame::kToTerminalMode;
+  frame::RunDispatchLoop();
+
+  std::string sent = SentSinceConnect();
+  size_t exi = sent.find("EXI\r");
+  ASSERT_NE(exi, std::string::npos) << sent;
+  EXPECT_NE(sent.find("BYE\r", exi), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("/BYE"), std::string::npos) << "signed off at the room prompt: " << sent;
+  EXPECT_FALSE(CarrierDetect());
+  EXPECT_NE(FileText("BILLING.TXT").find("\r\n    910614"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quillon::comm

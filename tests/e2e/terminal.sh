@@ -1,7 +1,8 @@
 #!/bin/bash
 # A call from the Terminal menu in a real terminal: quil dials orviad (listening on TCP) through
 # the built-in modem, logs on with G, goes to the File Transfer Area in terminal mode, downloads
-# a file by XMODEM with 1K blocks (F), logs off with L and records the call in the billing file.
+# a file by XMODEM with 1K blocks (F), uploads one (I), logs off with L and records the call in
+# the billing file.
 set -u
 build_dir=$(cd "${1:?usage: terminal.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
@@ -47,13 +48,32 @@ wait_for "Terminal options:"
 tmux_ send-keys -t e2e F
 wait_for "File name"
 tmux_ send-keys -t e2e WELCOME.TXT Enter
-# One 1K block at 1200 bits per second; the menu returns when the transfer has ended.
-wait_for "Terminal options:" gone
+# One 1K block at 1200 bits per second, with the progress window on the screen meanwhile; the
+# menu returns when the transfer has ended.
+wait_for "Downloading WELCOME.TXT"
 wait_for "Terminal options:" present 60
 [ "$(stat -c %s "$work/data/WELCOME.TXT" 2>/dev/null)" = 1024 ] ||
   fail "the download did not give one 1K block"
 grep -q "Welcome to the Orvia File Transfer Area." "$work/data/WELCOME.TXT" ||
   fail "the downloaded file lacks its text"
+
+# An upload: the service's command in terminal mode, then I from the menu.
+printf 'Notes for the file area\r\n' >"$work/data/NOTES.TXT"
+tmux_ send-keys -t e2e T
+wait_for "Terminal mode"
+tmux_ send-keys -t e2e "UPL NOTES.TXT" Enter
+wait_for "READY FOR INPUT" present 30
+tmux_ send-keys -t e2e Escape
+wait_for "Terminal options:"
+tmux_ send-keys -t e2e I
+wait_for "File name"
+tmux_ send-keys -t e2e NOTES.TXT Enter
+wait_for "Uploading NOTES.TXT"
+wait_for "Terminal options:" present 60
+tmux_ send-keys -t e2e T
+wait_for "NOTES.TXT received, 1024 bytes." present 30
+tmux_ send-keys -t e2e Escape
+wait_for "Terminal options:"
 
 tmux_ send-keys -t e2e L
 wait_for "Terminal options:" present 30

@@ -224,7 +224,7 @@ TEST_F(Conference, RoomCommandsLeaveHelpAndRefuseUnknownOnes) {
   line.Send("/dance wildly\r");
   line.Run(0.5);
   EXPECT_EQ(line.Take(), "\r\nNo such command: /DANCE.  /HELP lists the commands.\r\n");
-  for (const char* leave : {"/EXI", "/q"}) {
+  for (const char* leave : {"/EXI", "/q", "exi"}) {
     ASSERT_TRUE(line.Command(leave, kRoomPrompt)) << leave;
     EXPECT_EQ(line.Take(), std::string("\r\nYou have left room 3.\r\n") + kRoomPrompt);
     line.Run(120);

@@ -175,12 +175,16 @@ void HostPlatform::ConsumeKey() {
 }
 
 void HostPlatform::Wait(double deadline) {
-  Flush();
-  if (!keys_.empty()) return;
+  if (!keys_.empty()) {
+    Flush();
+    return;
+  }
   WaitWithoutKeys(deadline);
 }
 
 void HostPlatform::WaitWithoutKeys(double deadline) {
+  // Whatever the program drew shows before it blocks: a transfer waits here for seconds.
+  Flush();
   double wake = std::min({deadline, esc_deadline_, NextTickWake()});
   for (EventSource* source : sources_) wake = std::min(wake, source->NextEventTime());
   PollOnce(wake == kForever ? kForever : wake - Now());
