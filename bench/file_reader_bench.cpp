@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/fake/fake_platform.h"
 #include "platform/keys.h"
+#include "support/temp_drive.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 #include "util/file_reader.h"
@@ -25,9 +24,7 @@ constexpr long long kFileSize = 100LL << 20;
 class LargeFile {
  public:
   LargeFile() {
-    char pattern[] = "/tmp/quillon-reader-bench-XXXXXX";
-    directory_ = mkdtemp(pattern);
-    std::FILE* file = std::fopen((directory_ + "/LARGE.TXT").c_str(), "wb");
+    std::FILE* file = std::fopen((directory_.Path() / "LARGE.TXT").c_str(), "wb");
     std::string block;
     for (long long n = 1, written = 0; written < kFileSize; ++n) {
       char line[80];
@@ -42,11 +39,10 @@ class LargeFile {
     }
     std::fclose(file);
   }
-  ~LargeFile() { std::filesystem::remove_all(directory_); }
-  const std::string& Directory() const { return directory_; }
+  std::string Directory() const { return directory_.Root(); }
 
  private:
-  std::string directory_;
+  quillon::testing::TempDirectory directory_{"quillon-reader-bench"};
 };
 
 const LargeFile& TheFile() {

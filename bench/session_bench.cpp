@@ -2,7 +2,6 @@
 // shown and an ASCII capture on: the figure must stay far above any line speed.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "comm/incoming.h"
@@ -11,6 +10,7 @@
 #include "comm/session_state.h"
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
+#include "support/temp_drive.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 
@@ -32,10 +32,8 @@ std::string ServiceText() {
 }
 
 void ProcessIncomingCharWithCapture(benchmark::State& state) {
-  std::string dir = std::filesystem::temp_directory_path() / "quillon-session-bench";
-  std::filesystem::create_directories(dir);
   platform::FakePlatform fake;
-  fake.SetEnv("QUILLON_DRIVE_C", dir);
+  quillon::testing::TempDrive drive(fake, "quillon-session-bench");
   platform::SetCurrent(&fake);
   ui::InitialiseScreen();
   ui::Initialise();
@@ -59,7 +57,6 @@ void ProcessIncomingCharWithCapture(benchmark::State& state) {
   comm::captures.CaptureFile.Close();
   comm::session.CaptureOn = false;
   platform::SetCurrent(nullptr);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(ProcessIncomingCharWithCapture);
 

@@ -41,9 +41,9 @@ double LrzszAlone(const std::string& directory) {
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
   Clock::time_point start = Clock::now();
   pid_t receiver =
-      comm::testing::StartProgram({"/usr/bin/rx", "-q", "-c", "lrzsz.out"}, pair[0], directory);
+      quillon::testing::StartProgram({"/usr/bin/rx", "-q", "-c", "lrzsz.out"}, pair[0], directory);
   pid_t sender =
-      comm::testing::StartProgram({"/usr/bin/sx", "-q", "-k", "source.bin"}, pair[1], directory);
+      quillon::testing::StartProgram({"/usr/bin/sx", "-q", "-k", "source.bin"}, pair[1], directory);
   close(pair[0]);
   close(pair[1]);
   waitpid(sender, nullptr, 0);

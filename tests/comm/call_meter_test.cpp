@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "comm/session_state.h"
 #include "frame/config_record.h"
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
+#include "support/temp_drive.h"
 #include "ui/colours.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
@@ -28,9 +27,6 @@ class CallMeterTest : public ::testing::Test {
  protected:
   explicit CallMeterTest(platform::DosDateTime start = At(10, 0, 0)) : fake(start) {}
   void SetUp() override {
-    char pattern[] = "/tmp/quillon-meter-XXXXXX";
-    root = mkdtemp(pattern);
-    fake.SetEnv("QUILLON_DRIVE_C", root);
     platform::SetCurrent(&fake);
     ui::InitialiseScreen();
     ui::Initialise();
@@ -41,7 +37,6 @@ class CallMeterTest : public ::testing::Test {
   void TearDown() override {
     RemoveClock();
     platform::SetCurrent(nullptr);
-    std::filesystem::remove_all(root);
   }
   std::string Row1(int column, int count) { return fake.ScreenRow(0).substr(column - 1, count); }
   std::string Billing() {
@@ -51,7 +46,7 @@ class CallMeterTest : public ::testing::Test {
   }
 
   platform::FakePlatform fake;
-  std::string root;
+  quillon::testing::TempDrive drive{fake, "quillon-meter"};
 };
 
 TEST_F(CallMeterTest, ClockAndCostRunOnTheTimerTick) {

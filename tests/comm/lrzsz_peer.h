@@ -5,7 +5,6 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -15,26 +14,9 @@
 #include "platform/serial_bus.h"
 #include "platform/serial_test_support.h"
 #include "platform/serial_uart.h"
+#include "support/program_starter.h"
 
 namespace quillon::comm::testing {
-
-// Starts a program in `directory` with its standard input and output on `fd`; its process id,
-// or -1.
-inline pid_t StartProgram(const std::vector<std::string>& argv, int fd,
-                          const std::string& directory) {
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(fd, 0);
-    dup2(fd, 1);
-    if (chdir(directory.c_str()) != 0) _exit(127);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  return child;
-}
 
 class LrzszPeer {
  public:
@@ -53,7 +35,7 @@ class LrzszPeer {
     platform::PortOut(static_cast<uint16_t>(serial.PortBase + platform::uart::kModemControl),
                       platform::uart::kDtr | platform::uart::kRts | platform::uart::kOut2);
     if (!listener_.Accept()) return false;
-    child_ = StartProgram(argv, listener_.Peer(), directory);
+    child_ = quillon::testing::StartProgram(argv, listener_.Peer(), directory);
     listener_.ClosePeer();  // the program alone holds the line: its end is the line's end
     platform::Platform& platform = platform::Current();
     double deadline = platform.Now() + 5;

@@ -3,7 +3,6 @@
 
 #include "comm/rtc_greeting.h"
 #include "comm/terminal_fixture.h"
-#include "comm/terminal_mode.h"
 #include "comm/waits.h"
 
 namespace quillon::comm {
@@ -11,8 +10,6 @@ namespace {
 
 namespace scan = platform::scan;
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kScanAltH = 35;
 
 // One entry of the listing: job number, the user ID padded to 24 columns, the private flag,
@@ -93,10 +90,8 @@ TEST_F(GreetingTest, AltHLoadsTheGreetingIntoTheInputArea) {
   PressScan(scan::kEnd, 1.0);  // in the input area, once the greeting is there
   fake.Then(
       [&] { EXPECT_EQ(Row(22).substr(0, 45), "Hello Ann Smith, Bob Jones, Chip, Dana Kay   "); });
-  Press(kCr);
-  Press(kEsc);
-  TerminalMode();
-  fake.Advance(2);
+  Press(kEnter);
+  RunTerminalMode();
   EXPECT_EQ(SentSinceConnect(), "/STA\rHello Ann Smith, Bob Jones, Chip, Dana Kay\r");
   // The listing was shown in the conference window above.
   EXPECT_TRUE(fake.ScreenContains("<5 users in room 2>"));
@@ -114,8 +109,7 @@ TEST_F(GreetingTest, AnUnfinishedListingGivesNoGreeting) {
     EXPECT_EQ(Row(22), std::string(79, ' ') + Row(22).substr(79));
     EXPECT_FALSE(terminal.GreetingReady);
   });
-  Press(kEsc, 1.0);
-  TerminalMode();
+  RunTerminalMode(1.0);
   EXPECT_FALSE(terminal.GreetingReady);
 }
 
@@ -130,10 +124,8 @@ TEST_F(GreetingTest, GreetsTheRoomOfTheServicesConference) {
   PressScan(kScanAltH, 1.0);
   // The listing takes some seconds at 1200 bps; the greeting is then in the input area.
   PressScan(scan::kEnd, 20.0);
-  Press(kCr);
-  Press(kEsc, 1.0);
-  TerminalMode();
-  fake.Advance(2);
+  Press(kEnter);
+  RunTerminalMode(1.0);
   // Everybody in the room but the user and the private participant, by their handles.
   EXPECT_EQ(SentAfter("/STA\r"), "/STA\rHello Vega, Dobson\r");
 }

@@ -12,9 +12,6 @@ namespace {
 
 namespace scan = platform::scan;
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kEnter = 13;
-
 using TerminalMenuTest = TerminalTest;
 
 TEST_F(TerminalMenuTest, DrawsItsOptionsInTheMenuColours) {

@@ -14,11 +14,9 @@ namespace {
 
 namespace scan = platform::scan;
 
-constexpr uint8_t kEsc = 27;
 constexpr uint8_t kCtrlA = 0x01;
 constexpr uint8_t kCtrlO = 0x0F;
 constexpr uint8_t kCtrlS = 0x13;
-constexpr uint8_t kCr = 0x0D;
 
 using TerminalModeTest = TerminalTest;
 
@@ -31,9 +29,7 @@ TEST_F(TerminalModeTest, KeysGoToTheServiceAndEscReturnsToTheMenu) {
   Press(kEsc);
   PressScan(scan::F(7));
   fake.TypeText("qz");
-  Press(kEsc);
-  TerminalMode();
-  fake.Advance(2);  // the modem passes the typed bytes on at the line's speed
+  RunTerminalMode();
   // Ctrl-O sends the next key as it is, even Esc; the last Esc ends terminal mode.
   EXPECT_EQ(SentSinceConnect(), "wx\x1Bqz");
   EXPECT_EQ(frame::state.NavigationCode, frame::kToTerminalMenu);
@@ -73,11 +69,9 @@ TEST_F(TerminalModeTest, RtcLayoutShowsReceivedTextAboveTheInputArea) {
     EXPECT_NE(Row(25).find("Blanks OFF"), std::string::npos);
   });
   Press(kCtrlA);
-  Press(kEsc);
-  TerminalMode();
+  RunTerminalMode();
   EXPECT_TRUE(session.RtcMode);
   EXPECT_FALSE(serial.LocalEcho);
-  fake.Advance(2);
   // Ctrl-A discarded the message.
   EXPECT_EQ(SentSinceConnect(), "");
 }
@@ -90,10 +84,8 @@ TEST_F(TerminalModeTest, EnterJoinsWrappedLinesIntoOneMessage) {
   PressScan(scan::F(6));
   fake.TypeText(words);
   fake.Then([&] { EXPECT_NE(Row(23).find("end"), std::string::npos); });
-  Press(kCr);
-  Press(kEsc);
-  TerminalMode();
-  fake.Advance(2);
+  Press(kEnter);
+  RunTerminalMode();
   EXPECT_EQ(SentSinceConnect(), words + "\r");
 }
 
@@ -106,9 +98,9 @@ struct LoadedCase {
 
 TEST_F(TerminalModeTest, InputAreaLinesAreSentByTheExitKey) {
   const LoadedCase cases[] = {
-      {"first\r\n\r\nsecond\r\n", kCr, "first\r"},
+      {"first\r\n\r\nsecond\r\n", kEnter, "first\r"},
       {"l1\r\nl2\r\nl3\r\n", kCtrlS, "l1\rl2\rl3"},
-      {"trailing   \r\n", kCr, "trailing\r"},
+      {"trailing   \r\n", kEnter, "trailing\r"},
   };
   Connect();
   PressScan(scan::F(6));
@@ -121,9 +113,7 @@ TEST_F(TerminalModeTest, InputAreaLinesAreSentByTheExitKey) {
     Press(kCtrlA);
     Press(c.key, 1.0);
   }
-  Press(kEsc);
-  TerminalMode();
-  fake.Advance(2);
+  RunTerminalMode();
   EXPECT_EQ(SentSinceConnect(), std::string("first\r") + "l1\rl2\rl3" + "trailing\r");
   EXPECT_FALSE(platform::dos::FileExists(kGreetingFile));
 }
@@ -136,10 +126,8 @@ TEST_F(TerminalModeTest, CtrlKRInTheInputAreaAsksForAFileThroughTheInstalledHook
   fake.TypeText("r");
   fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("File name:")); });
   fake.TypeText("msg.txt\r");
-  Press(kCr);
-  Press(kEsc);
-  TerminalMode();
-  fake.Advance(2);
+  Press(kEnter);
+  RunTerminalMode();
   EXPECT_EQ(SentSinceConnect(), "from a file\r");
 }
 

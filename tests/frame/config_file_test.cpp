@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
+#include "support/temp_drive.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 
@@ -89,20 +89,15 @@ std::string DefaultFile() {
 class ConfigFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillon-cfg-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fake_.SetEnv("QUILLON_DRIVE_C", root_);
     platform::SetCurrent(&fake_);
     ui::InitialiseScreen();
     ui::Initialise();
     SetDefaults();
   }
-  void TearDown() override {
-    platform::SetCurrent(nullptr);
-    std::filesystem::remove_all(root_);
-  }
-  std::string root_;
+  void TearDown() override { platform::SetCurrent(nullptr); }
   platform::FakePlatform fake_;
+  quillon::testing::TempDrive drive_{fake_, "quillon-cfg"};
+  const std::string root_ = drive_.Root();
 };
 
 TEST_F(ConfigFileTest, DefaultsGiveTheDefaultFile) {

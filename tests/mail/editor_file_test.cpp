@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "mail/editor_fixture.h"
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
+#include "support/temp_drive.h"
 
 namespace quillon::mail::testing {
 namespace {
@@ -17,23 +15,17 @@ namespace dos = platform::dos;
 class EditorFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillon-editor-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fake_.SetEnv("QUILLON_DRIVE_C", root_);
     platform::SetCurrent(&fake_);
     InitialiseEditor();
   }
-  void TearDown() override {
-    platform::SetCurrent(nullptr);
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { platform::SetCurrent(nullptr); }
   std::string Read(const std::string& name) {
     std::string bytes;
     dos::ReadWholeFile(name, bytes);
     return bytes;
   }
-  std::string root_;
   platform::FakePlatform fake_;
+  quillon::testing::TempDrive drive_{fake_, "quillon-editor"};
   EditorText text_;
 };
 

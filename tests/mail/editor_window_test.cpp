@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "frame/config_record.h"
 #include "mail/editor_file.h"
 #include "mail/editor_fixture.h"
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/keys.h"
+#include "support/temp_drive.h"
 #include "ui/get_key.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
@@ -27,19 +25,13 @@ constexpr uint8_t kColour = 0x1E;
 class EditorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillon-editwin-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fake_.SetEnv("QUILLON_DRIVE_C", root_);
     platform::SetCurrent(&fake_);
     ui::InitialiseScreen();
     ui::Initialise();
     InitialiseEditor();
     frame::Config.DefaultInsert = true;
   }
-  void TearDown() override {
-    platform::SetCurrent(nullptr);
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { platform::SetCurrent(nullptr); }
   void Show(const std::vector<std::string>& lines) {
     SetLines(text_, lines);
     SetEditWindow(text_, 5, 11, 9, 31, kColour);
@@ -54,8 +46,8 @@ class EditorWindow : public ::testing::Test {
     return Edit(text_, MakeKeySet({27}), MakeKeySet({scan::F(10)}), procs);
   }
 
-  std::string root_;
   platform::FakePlatform fake_;
+  quillon::testing::TempDrive drive_{fake_, "quillon-editwin"};
   EditorText text_;
 };
 

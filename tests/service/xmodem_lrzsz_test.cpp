@@ -17,6 +17,8 @@
 #include "core/service.h"
 #include "server/server.h"
 #include "service/call_driver.h"
+#include "support/program_starter.h"
+#include "support/temp_drive.h"
 
 namespace quillon::orviad {
 namespace {
@@ -38,26 +40,17 @@ std::string ReadFile(const std::filesystem::path& path) {
 // program must still get; `after` collects all output of the call from then on. Returns the
 // program's exit status (-1 when it did not end in time).
 int Pump(Call& call, double clockBase, const std::filesystem::path& dir,
-         std::vector<std::string> argv, std::string pending, const std::string& done,
+         const std::vector<std::string>& argv, std::string pending, const std::string& done,
          std::string& after) {
   int sv[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return -1;
-  pid_t child = fork();
-  if (child == 0) {
-    // lrzsz takes only names in its working directory.
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    dup2(sv[1], 0);
-    dup2(sv[1], 1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 2);
-    close(sv[0]);
-    std::vector<char*> args;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return -1;
+  // lrzsz takes only names in its working directory.
+  pid_t child = quillon::testing::StartProgram(argv, sv[1], dir.string());
   close(sv[1]);
+  if (child < 0) {
+    close(sv[0]);
+    return -1;
+  }
   fcntl(sv[0], F_SETFL, O_NONBLOCK);
   double start = MonotonicNow();
   auto now = [&] { return clockBase + MonotonicNow() - start; };
@@ -94,15 +87,7 @@ int Pump(Call& call, double clockBase, const std::filesystem::path& dir,
 
 class XmodemLrzsz : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orviad_xmodem_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    ASSERT_TRUE(line_.LogOn("HRQ93861,MOSSFERN,88", "P 88?"));
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(line_.LogOn("HRQ93861,MOSSFERN,88", "P 88?")); }
 
   std::string Stored(const std::string& name) {
     Statement query = service_.db().Prepare("SELECT content FROM transfer_files WHERE name = ?");
@@ -144,7 +129,8 @@ class XmodemLrzsz : public ::testing::Test {
 
   Service service_{":memory:", SeedPath()};
   CallDriver line_{service_};
-  std::filesystem::path dir_;
+  quillon::testing::TempDirectory temp_{"orviad-xmodem"};
+  const std::filesystem::path dir_ = temp_.Path();
   std::string announce_;
 };
 

@@ -1,11 +1,9 @@
 #include "ui/ask_file_name.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "frame/config_record.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
+#include "support/temp_drive.h"
 #include "ui/menu_screen.h"
 #include "ui/ui_fixture.h"
 
@@ -18,18 +16,11 @@ class AskFileNameTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    char pattern[] = "/tmp/quillon-ask-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fake.SetEnv("QUILLON_DRIVE_C", root_);
     frame::Config = frame::ConfigRecord{};
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(root_);
-    UiTest::TearDown();
   }
   void Enter() { fake.PressKey(platform::MakeKeyWord(platform::scan::kEnter, 13)); }
   void Esc() { fake.PressKey(platform::MakeKeyWord(platform::scan::kEsc, 27)); }
-  std::string root_;
+  quillon::testing::TempDrive drive_{fake, "quillon-ask"};
 };
 
 TEST_F(AskFileNameTest, ExistingFileWithoutAppendOffersOverwriteOnly) {

@@ -1,7 +1,9 @@
 // A file of 100 MB: opened, and its last line reached with End.
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "support/temp_drive.h"
 #include "util/reader_fixture.h"
 
 namespace quillon::util {
@@ -20,9 +22,8 @@ class LargeFileTest : public ReaderTest {
  protected:
   // Written once in a directory of its own, shared by the tests and removed after them.
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/quillon-large-XXXXXX";
-    directory_ = mkdtemp(pattern);
-    std::FILE* file = std::fopen((directory_ + "/LARGE.TXT").c_str(), "wb");
+    directory_.emplace("quillon-large");
+    std::FILE* file = std::fopen((directory_->Path() / "LARGE.TXT").c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::string block;
     for (lines_ = 1; written_ < kLargeSize; ++lines_) {
@@ -37,17 +38,17 @@ class LargeFileTest : public ReaderTest {
     std::fwrite(block.data(), 1, block.size(), file);
     std::fclose(file);
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(directory_); }
+  static void TearDownTestSuite() { directory_.reset(); }
   void SetUp() override {
     ReaderTest::SetUp();
-    fake.SetEnv("QUILLON_DRIVE_D", directory_);
+    fake.SetEnv("QUILLON_DRIVE_D", directory_->Root());
   }
-  static std::string directory_;
+  static std::optional<quillon::testing::TempDirectory> directory_;
   static int64_t lines_;
   static int64_t written_;
 };
 
-std::string LargeFileTest::directory_;
+std::optional<quillon::testing::TempDirectory> LargeFileTest::directory_;
 int64_t LargeFileTest::lines_ = 0;
 int64_t LargeFileTest::written_ = 0;
 

@@ -1,6 +1,5 @@
 #include "util/help.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,6 +11,7 @@
 #include "help_compiler.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
+#include "support/temp_drive.h"
 #include "ui/colours.h"
 #include "ui/get_key.h"
 #include "ui/ui_fixture.h"
@@ -55,16 +55,9 @@ class HelpTest : public ui::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    char pattern[] = "/tmp/quillon-help-XXXXXX";
-    root_ = mkdtemp(pattern);
     std::filesystem::create_directory(root_ + "/program");
-    fake.SetEnv("QUILLON_DRIVE_C", root_);
     fake.SetProgramDirectory(root_ + "/program");
     InitialiseHelp();
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(root_);
-    UiTest::TearDown();
   }
   void UseHelpFile(const std::string& bytes) {
     ASSERT_EQ(platform::dos::WriteWholeFile(kHelpFileName, bytes), platform::dos::kOk);
@@ -84,7 +77,8 @@ class HelpTest : public ui::UiTest {
   }
   uint8_t Attr(int column, int row) { return Cell(column, row).attr; }
 
-  std::string root_;
+  quillon::testing::TempDrive drive_{fake, "quillon-help"};
+  const std::string root_ = drive_.Root();
 };
 
 TEST_F(HelpTest, F1OnTheMainMenuOpensItsPageFromTheFileBesideTheProgram) {

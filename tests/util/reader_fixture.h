@@ -1,12 +1,12 @@
 // The file reader on a fake platform, in a directory of its own.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/dos_files.h"
 #include "platform/keys.h"
+#include "support/temp_drive.h"
 #include "ui/colours.h"
 #include "ui/ui_fixture.h"
 #include "util/file_reader.h"
@@ -18,15 +18,8 @@ class ReaderTest : public ui::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    char pattern[] = "/tmp/quillon-reader-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fake.SetEnv("QUILLON_DRIVE_C", root_);
     InitialiseFileReader();
     state.ReaderStartAtEnd = false;
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(root_);
-    UiTest::TearDown();
   }
   void WriteFile(const std::string& name, const std::string& bytes) {
     ASSERT_EQ(platform::dos::WriteWholeFile(name, bytes), platform::dos::kOk);
@@ -51,7 +44,8 @@ class ReaderTest : public ui::UiTest {
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   int CursorWindowRow() { return ui::ScreenCursorRow() - 2; }
-  std::string root_;
+  quillon::testing::TempDrive drive_{fake, "quillon-reader"};
+  const std::string root_ = drive_.Root();
 };
 
 }  // namespace quillon::util
