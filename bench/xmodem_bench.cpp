@@ -19,6 +19,7 @@
 #include "comm/lrzsz_peer.h"
 #include "comm/xmodem_far_ends.h"
 #include "comm/xmodem_fixture.h"
+#include "comm/xmodem_link.h"
 #include "comm/xmodem_receive.h"
 #include "comm/xmodem_send.h"
 #include "platform/fake/fake_platform.h"
@@ -77,6 +78,9 @@ Timed OurSide(bool receive, const std::string& directory, int32_t blocks) {
       },
       1);
   if (!peer.Start(argv, directory)) return timed;
+  // Our sender starts at the receiver's request, as an upload from the Terminal menu does.
+  uint8_t request = 0;
+  if (!receive && (!comm::ReadByteTimed(10, request) || request != 'C')) return timed;
   bool done = receive ? comm::XmodemReceive1K("C:\\OURS.IN") : comm::XmodemSend1K("C:\\SOURCE.BIN");
   timed.total = Seconds(start);
   fixture.platform.RemoveTickHandler(tick);

@@ -7,6 +7,7 @@
 
 #include "comm/lrzsz_peer.h"
 #include "comm/xmodem_fixture.h"
+#include "comm/xmodem_link.h"
 #include "comm/xmodem_receive.h"
 #include "comm/xmodem_send.h"
 #include "platform/serial_test_support.h"
@@ -79,6 +80,11 @@ TEST_P(XmodemLrzszTest, OurSenderIntoRxBothBlockSizes) {
     SCOPED_TRACE(large ? "1K" : "128");
     std::filesystem::remove(Path("got.bin"));
     ASSERT_TRUE(peer.Start({"/usr/bin/rx", "-q", "-c", "got.bin"}, dir.Path().string()));
+    // As the Terminal menu does, the upload starts at the receiver's request: a block sent
+    // before rx listens is lost, and the answers then run one behind the blocks.
+    uint8_t request = 0;
+    ASSERT_TRUE(ReadByteTimed(10, request));
+    ASSERT_EQ(request, 'C');
     bool done = large ? XmodemSend1K("C:\\OUT.BIN") : XmodemSend128("C:\\OUT.BIN");
     EXPECT_TRUE(done);
     EXPECT_FALSE(session.Aborted);
