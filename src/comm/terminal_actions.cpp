@@ -80,9 +80,10 @@ bool SendAsciiFile() {
   std::string line;
   bool sending = error == dos::kOk;
   while (sending && !session.Aborted && mail::TakeLine(bytes, pos, line)) {
-    if (line.empty()) line = " ";
+    if (line.empty()) line.push_back(' ');
     // The service gets the line, a line feed and a CR, and answers with a line feed.
-    SendLine(line + "\n");
+    line.push_back('\n');
+    SendLine(line);
     sending = WaitFor("\n");
   }
   EndOnlineScreen();
