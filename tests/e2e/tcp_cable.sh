@@ -7,26 +7,10 @@ set -u
 build_dir=$(cd "${1:?usage: tcp_cable.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
 source "$(dirname "$0")/lib/tmux.bash"
-orviad_pid=
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  [ -n "$orviad_pid" ] && kill "$orviad_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib/orviad.bash"
 
-mkdir "$work/service" "$work/data"
-"$build_dir/orviad" --listen 127.0.0.1:0 --modem --db "$work/service/orviad.db" \
-  >"$work/service/log" 2>&1 &
-orviad_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n '1s/^orviad: listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/service/log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "orviad did not start: $(cat "$work/service/log")"
-export QUILLON_COM1="tcp:127.0.0.1:$port"
+start_orviad --modem
+export QUILLON_COM1="tcp:127.0.0.1:$orviad_port"
 
 start_quil "$work/data"
 wait_for "Main sections:"

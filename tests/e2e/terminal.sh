@@ -7,25 +7,10 @@ set -u
 build_dir=$(cd "${1:?usage: terminal.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
 source "$(dirname "$0")/lib/tmux.bash"
-orviad_pid=
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  [ -n "$orviad_pid" ] && kill "$orviad_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib/orviad.bash"
 
-mkdir "$work/service" "$work/data"
-"$build_dir/orviad" --listen 127.0.0.1:0 --db "$work/service/orviad.db" >"$work/service/log" 2>&1 &
-orviad_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^orviad: listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/service/log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "orviad did not start: $(cat "$work/service/log")"
-echo "5551212  127.0.0.1:$port" >"$work/phonebook"
+start_orviad
+echo "5551212  127.0.0.1:$orviad_port" >"$work/phonebook"
 export QUILLON_PHONEBOOK="$work/phonebook"
 
 start_quil "$work/data"
