@@ -3,13 +3,7 @@
 # written for its owner only, and the GuildHouse is there again on the next run.
 set -u
 build_dir=$(cd "${1:?usage: guildhouse_setup.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
 source "$(dirname "$0")/lib/tmux.bash"
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 start_quil "$work"
 wait_for "Main sections:"

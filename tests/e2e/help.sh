@@ -4,13 +4,7 @@
 # (Up selects the last one), Esc closes the pages one by one, and Alt-F9 ends the program.
 set -u
 build_dir=$(cd "${1:?usage: help.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
 source "$(dirname "$0")/lib/tmux.bash"
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 [ -f "$build_dir/QUILLON.HLP" ] || fail "no QUILLON.HLP in $build_dir"
 start_quil "$work"

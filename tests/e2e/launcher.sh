@@ -5,13 +5,7 @@
 # error for a missing main program.
 set -u
 build_dir=$(cd "${1:?usage: launcher.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
 source "$(dirname "$0")/lib/tmux.bash"
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 start() {  # start DIR COMMAND
   start_in "$1" "SHELL=/bin/sh $2"

@@ -4,13 +4,7 @@
 # screen's terminal type.
 set -u
 build_dir=$(cd "${1:?usage: main_menu.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
 source "$(dirname "$0")/lib/tmux.bash"
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 for term in xterm-256color screen; do
   start_quil "$work" "$term"

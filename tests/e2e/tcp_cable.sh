@@ -5,7 +5,6 @@
 # billing file.
 set -u
 build_dir=$(cd "${1:?usage: tcp_cable.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
 source "$(dirname "$0")/lib/tmux.bash"
 source "$(dirname "$0")/lib/orviad.bash"
 
@@ -13,13 +12,7 @@ start_orviad --modem
 export QUILLON_COM1="tcp:127.0.0.1:$orviad_port"
 
 start_quil "$work/data"
-wait_for "Main sections:"
-tmux_ send-keys -t e2e F4
-wait_for "Terminal options:"
-tmux_ send-keys -t e2e G
-# ATZ, ATDT5551212, the modem bank's handshake and the log-on; terminal mode follows.
-wait_for "Terminal mode" present 60
-wait_for "P 1?" present 60
+log_on_from_terminal_menu
 tmux_ send-keys -t e2e Escape
 wait_for "Terminal options:"
 

@@ -5,7 +5,6 @@
 # the billing file.
 set -u
 build_dir=$(cd "${1:?usage: terminal.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
 source "$(dirname "$0")/lib/tmux.bash"
 source "$(dirname "$0")/lib/orviad.bash"
 
@@ -14,13 +13,7 @@ echo "5551212  127.0.0.1:$orviad_port" >"$work/phonebook"
 export QUILLON_PHONEBOOK="$work/phonebook"
 
 start_quil "$work/data"
-wait_for "Main sections:"
-tmux_ send-keys -t e2e F4
-wait_for "Terminal options:"
-tmux_ send-keys -t e2e G
-# Dialling, the modem's handshake and the log-on at 1200 bits per second; terminal mode follows.
-wait_for "Terminal mode" present 60
-wait_for "P 1?" present 60
+log_on_from_terminal_menu
 
 tmux_ send-keys -t e2e M88 Enter
 wait_for "P 88?" present 30

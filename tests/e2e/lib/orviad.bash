@@ -1,20 +1,13 @@
 # orviad beside the end-to-end tests: a service on a free TCP port of 127.0.0.1, with its
 # database and log in $work/service and the program's data directory $work/data. Source after
-# tmux.bash and after setting build_dir and work; the trap cleans both up.
-orviad_pid=
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  [ -n "$orviad_pid" ] && kill "$orviad_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# tmux.bash.
 
 # Starts orviad with the options given (for example --modem) and sets orviad_port.
 start_orviad() {
   mkdir -p "$work/service" "$work/data"
   "$build_dir/orviad" --listen 127.0.0.1:0 "$@" --db "$work/service/orviad.db" \
     >"$work/service/log" 2>&1 &
-  orviad_pid=$!
+  cleanup_pids+=($!)
   orviad_port=
   for _ in $(seq 100); do
     orviad_port=$(sed -n '1s/^orviad: listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/service/log")
@@ -22,4 +15,15 @@ start_orviad() {
     sleep 0.1
   done
   fail "orviad did not start: $(cat "$work/service/log")"
+}
+
+# From the main menu: F4, then G dials and logs on; waits for terminal mode at the first page.
+# Dialling, the modem's handshake and the log-on at 1200 bits per second take their time.
+log_on_from_terminal_menu() {
+  wait_for "Main sections:"
+  tmux_ send-keys -t e2e F4
+  wait_for "Terminal options:"
+  tmux_ send-keys -t e2e G
+  wait_for "Terminal mode" present 60
+  wait_for "P 1?" present 60
 }

@@ -1,6 +1,15 @@
-# Helpers of the end-to-end tests: a program in a tmux session of its own, 80 x 25.
-# Source after setting build_dir; call start_quil with the working directory.
+# Helpers of the end-to-end tests: a program in a tmux session of its own, 80 x 25, and a scratch
+# directory $work. Source after setting build_dir; call start_quil with the working directory.
+# At exit the tmux server, the processes listed in cleanup_pids and $work go.
 quil="$build_dir/quil"
+work=$(mktemp -d)
+cleanup_pids=()
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  [ ${#cleanup_pids[@]} -gt 0 ] && kill "${cleanup_pids[@]}" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 socket="quillon-e2e-$(basename "$0" .sh)-$$"
 tmux_() { tmux -L "$socket" "$@"; }
 screen_() { tmux_ capture-pane -p -t e2e 2>/dev/null; }
