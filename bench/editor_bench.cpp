@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "frame/config_record.h"
-#include "mail/editor_state.h"
-#include "mail/editor_window.h"
+#include "editor/editor_state.h"
+#include "editor/editor_window.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/keys.h"
+#include "settings/config_record.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 
@@ -21,7 +21,7 @@ constexpr int kWidth = 70;
 constexpr int kParagraphLines = 6;
 
 // Paragraphs of words filled up to the width, as the editor itself would have left them.
-void BuildText(mail::EditorText& text, int lineCount) {
+void BuildText(editor::EditorText& text, int lineCount) {
   text.lines.clear();
   const char* words[] = {"quill ", "orvia ", "guild ", "letters ", "a ", "library ", "topic "};
   for (int i = 0, w = 0; i < lineCount; ++i) {
@@ -29,7 +29,7 @@ void BuildText(mail::EditorText& text, int lineCount) {
     while (static_cast<int>(line.size() + std::string(words[w % 7]).size()) <= kWidth) {
       line += words[w++ % 7];
     }
-    text.lines.push_back(mail::TextLine{i % kParagraphLines == 0, line});
+    text.lines.push_back(editor::TextLine{i % kParagraphLines == 0, line});
   }
   text.Home();
 }
@@ -39,14 +39,14 @@ void TypeInText(benchmark::State& state, int lineCount, int cursorLine) {
   platform::SetCurrent(&fake);
   ui::InitialiseScreen();
   ui::Initialise();
-  mail::InitialiseEditor();
-  frame::Config.DefaultInsert = true;
-  mail::EditorText text;
+  editor::InitialiseEditor();
+  settings::Config.DefaultInsert = true;
+  editor::EditorText text;
   BuildText(text, lineCount);
   for (int i = 0; i < cursorLine; ++i) ++text.currentLine;
   text.topLine = text.currentLine;
   text.column = 10;
-  mail::SetEditWindow(text, 3, 2, 22, 2 + kWidth, 0x07);
+  editor::SetEditWindow(text, 3, 2, 22, 2 + kWidth, 0x07);
 
   const std::string typed = "abc ";
   for (auto _ : state) {
@@ -55,7 +55,7 @@ void TypeInText(benchmark::State& state, int lineCount, int cursorLine) {
       fake.PressKey(platform::MakeKeyWord(platform::scan::kBackspace, 8));
     }
     fake.PressKey(platform::MakeKeyWord(platform::scan::kEsc, 27));
-    mail::Edit(text, mail::MakeKeySet({27}), {});
+    editor::Edit(text, editor::MakeKeySet({27}), {});
   }
   const double keys = static_cast<double>(state.iterations() * typed.size() * 2);
   state.counters["per_key"] =

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "frame/config_file.h"
+#include "settings/config_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace quillon::frame;
+  using namespace quillon::settings;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   ConfigRecord config;
   GuildHouseTable table;

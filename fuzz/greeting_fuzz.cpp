@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "comm/rtc_greeting.h"
-#include "frame/config_record.h"
+#include "settings/config_record.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void CheckGreeting(const std::string& text, const std::vector<std::string>& name
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t addressLength =
-      std::min<size_t>(data[0] % (frame::kMailAddressLength + 1), size - 1);
+      std::min<size_t>(data[0] % (settings::kMailAddressLength + 1), size - 1);
   const std::string address(reinterpret_cast<const char*>(data + 1), addressLength);
   const std::string listing(reinterpret_cast<const char*>(data + 1 + addressLength),
                             size - 1 - addressLength);

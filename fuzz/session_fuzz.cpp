@@ -12,8 +12,8 @@
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/waits.h"
-#include "frame/config_record.h"
 #include "platform/fake/fake_platform.h"
+#include "settings/config_record.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   comm::session.BlanksOff = mode & 4;
   comm::session.MaskEcho = mode & 8;
   comm::session.ShowAllLineFeeds = mode & 16;
-  frame::Config.PromptChar = (mode & 32) ? '\x05' : '?';
+  settings::Config.PromptChar = (mode & 32) ? '\x05' : '?';
   ++data;
   --size;
   for (size_t at = 0; at < size; at += kChunk) {

@@ -5,12 +5,13 @@
 #include "comm/meter_text.h"
 #include "comm/session_clock.h"
 #include "comm/session_state.h"
-#include "frame/config_record.h"
 #include "platform/dos_files.h"
 #include "platform/platform.h"
+#include "settings/config_record.h"
 #include "ui/colours.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
+#include "util/clock_start.h"
 
 namespace quillon::comm {
 
@@ -56,6 +57,7 @@ int WriteLine(platform::dos::DosFile& file, const std::string& line) {
 }  // namespace
 
 void InitialiseCallMeter() {
+  util::clockHooks = {InstallClock, RemoveClock, SetMeterDisplay};
   RemoveClock();
   meter = MeterState{};
   meter.Country = platform::Current().Country();
@@ -89,7 +91,7 @@ void ClockTick() {
   CountSecond();
   ShowClock();
   if (meter.CostMeterOn) {
-    const frame::ConfigRecord& config = frame::Config;
+    const settings::ConfigRecord& config = settings::Config;
     meter.CallCost += (session.PrimeTimeCall ? config.PrimeRate : config.NonPrimeRate) / 3600;
     ShowCost();
   }
@@ -108,7 +110,7 @@ void StartCallMeter() {
 void StopCallMeter() {
   if (meter.CallCost == 0) return;
   meter.CostMeterOn = false;
-  const std::string& name = frame::Config.BillingFile;
+  const std::string& name = settings::Config.BillingFile;
   platform::dos::DosFile file;
   bool opened = file.Open(name, platform::dos::DosFile::Access::Write) == platform::dos::kOk &&
                 file.Seek(file.Size()) == platform::dos::kOk;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "mail/editor_state.h"
+#include "editor/editor_state.h"
 #include "ui/ask_file_name.h"
 #include "ui/get_key.h"
 
@@ -10,16 +10,16 @@ namespace quillon::comm {
 
 void EditorFileNameHook() {
   std::string name;
-  mail::editorState.EditorFileName = ui::AskFileName(name, true, false) ? name : std::string();
+  editor::editorState.EditorFileName = ui::AskFileName(name, true, false) ? name : std::string();
 }
 
 void EditorKeyHook() {
-  mail::editorState.EditorKey = static_cast<char>(ui::GetKey());
+  editor::editorState.EditorKey = static_cast<char>(ui::GetKey());
 }
 
 void InstallEditorHooks() {
-  mail::editorState.FileNameHook = EditorFileNameHook;
-  mail::editorState.KeyHook = EditorKeyHook;
+  editor::editorState.FileNameHook = EditorFileNameHook;
+  editor::editorState.KeyHook = EditorKeyHook;
 }
 
 }  // namespace quillon::comm

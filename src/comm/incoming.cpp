@@ -7,8 +7,8 @@
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/status_line.h"
-#include "frame/config_record.h"
 #include "platform/keys.h"
+#include "settings/config_record.h"
 #include "ui/screen.h"
 
 namespace quillon::comm {
@@ -73,9 +73,9 @@ void Display(uint8_t c, uint16_t at) {
     } else {
       Show(c);
     }
-  } else if (c == static_cast<uint8_t>(frame::Config.BreakChar)) {
+  } else if (c == static_cast<uint8_t>(settings::Config.BreakChar)) {
     ShowBracketed("break");
-  } else if (c == static_cast<uint8_t>(frame::Config.PromptChar) && c < 0x20) {
+  } else if (c == static_cast<uint8_t>(settings::Config.PromptChar) && c < 0x20) {
     Show(kCloseQuote);
   }
 }

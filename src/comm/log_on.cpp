@@ -9,9 +9,9 @@
 #include "comm/session_state.h"
 #include "comm/status_line.h"
 #include "comm/waits.h"
-#include "frame/config_record.h"
-#include "frame/frame_state.h"
-#include "frame/guildhouse_table.h"
+#include "settings/config_record.h"
+#include "settings/guildhouse_table.h"
+#include "settings/program_state.h"
 #include "ui/help_lines.h"
 #include "ui/screen.h"
 #include "ui/text_utils.h"
@@ -54,9 +54,9 @@ int RunLogonScript() {
 }
 
 int Dial() {
-  const frame::ConfigRecord& config = frame::Config;
-  if (frame::state.Switch.LogonScript != 0) return RunLogonScript();
-  if (!frame::state.Switch.ModemResetAtStart && !session.Aborted) {
+  const settings::ConfigRecord& config = settings::Config;
+  if (settings::state.Switch.LogonScript != 0) return RunLogonScript();
+  if (!settings::state.Switch.ModemResetAtStart && !session.Aborted) {
     SendModemCommand(config.ResetCommand);
   }
   if (!session.Aborted) SendModemCommand(config.DialCommand + config.PhoneNumber);
@@ -65,7 +65,7 @@ int Dial() {
 
 // Takes in the service's user-number prompt: everything that comes with short gaps.
 void TakeUserNumberPrompt() {
-  int gap = 20000 / std::max<int>(frame::Config.Speed, 1);
+  int gap = 20000 / std::max<int>(settings::Config.Speed, 1);
   while (RxAvailable()) {
     ProcessIncomingChar();
     ui::WaitMilliseconds(gap);
@@ -74,7 +74,7 @@ void TakeUserNumberPrompt() {
 
 // From the connection to "Orvia": the H characters, user number, password and page.
 bool LogOnAt(const std::string& page) {
-  const frame::ConfigRecord& config = frame::Config;
+  const settings::ConfigRecord& config = settings::Config;
   PumpFor(kBeforeLogOnSeconds);
   SendChar('H');
   PumpFor(kBetweenHSeconds);
@@ -111,14 +111,14 @@ bool ChangePage(const std::string& page) {
   session.BannerArmed = true;
   if (LineStartsWith("Com") && !SendCommand("EXI")) return false;
   if (page.empty()) return true;
-  if (LineStartsWith("P " + page + frame::Config.PromptChar)) return true;
+  if (LineStartsWith("P " + page + settings::Config.PromptChar)) return true;
   SendLine("M" + page);
   return session.NoPromptWait || WaitForPrompt();
 }
 
 bool Attempt(const std::string& page) {
   session.BannerFileName =
-      frame::GuildHouses.Entry(frame::state.CurrentGuildHouse).WorkFileBase + ".BTN";
+      settings::GuildHouses.Entry(settings::state.CurrentGuildHouse).WorkFileBase + ".BTN";
   session.BannerOpen = false;
   if (CarrierDetect()) return ChangePage(page);
   session.MailWaiting = false;
@@ -155,10 +155,10 @@ void HangUpAndWaitForCarrierDrop() {
 
 void SendModemCommand(const std::string& command) {
   if (session.Aborted) return;
-  serial.CharDelayMs = static_cast<uint16_t>(frame::state.Switch.ModemCommandDelay);
+  serial.CharDelayMs = static_cast<uint16_t>(settings::state.Switch.ModemCommandDelay);
   SendText(ui::ExpandControls(command));
   PumpFor(kAfterCommandSeconds);
-  SendText(ui::ExpandControls(frame::Config.CommandTerminator));
+  SendText(ui::ExpandControls(settings::Config.CommandTerminator));
   PumpFor(kAfterTerminatorSeconds);
   serial.CharDelayMs = 0;
 }
@@ -203,15 +203,15 @@ bool LogOff() {
 
 void OpenLine() {
   serial.ReceiveRing.fill(' ');
-  serial.Settings.ComPort = frame::Config.ComPort;
-  serial.Settings.Speed = frame::Config.Speed;
+  serial.Settings.ComPort = settings::Config.ComPort;
+  serial.Settings.Speed = settings::Config.Speed;
   SerialOpen();
   session.Aborted = false;
 }
 
 void SessionStartUp() {
   DrawFreshOnlineScreen();
-  if (frame::state.Switch.ModemResetAtStart) SendModemCommand(frame::Config.ResetCommand);
+  if (settings::state.Switch.ModemResetAtStart) SendModemCommand(settings::Config.ResetCommand);
 }
 
 }  // namespace quillon::comm

@@ -5,9 +5,9 @@
 #include "comm/session_state.h"
 #include "comm/terminal_state.h"
 #include "comm/waits.h"
-#include "frame/config_record.h"
-#include "mail/editor_file.h"
+#include "editor/editor_file.h"
 #include "platform/dos_files.h"
+#include "settings/config_record.h"
 #include "ui/text_utils.h"
 
 namespace quillon::comm {
@@ -71,7 +71,7 @@ std::vector<std::string> GreetingNames(const std::string& listing, const std::st
   bool inRoom = false;
   size_t pos = 0;
   std::string line, word, rest;
-  while (names.size() < kMaxGreetedNames && mail::TakeLine(listing, pos, line)) {
+  while (names.size() < kMaxGreetedNames && editor::TakeLine(listing, pos, line)) {
     SplitFirstWord(line, word, rest);
     if (word == "Room") {
       inRoom = true;
@@ -114,7 +114,7 @@ void BuildGreeting() {
   if (!ended) return;
   std::string listing;
   if (dos::ReadWholeFile(kGreetingFile, listing) != dos::kOk) return;
-  std::string greeting = GreetingText(GreetingNames(listing, frame::Config.MailAddress));
+  std::string greeting = GreetingText(GreetingNames(listing, settings::Config.MailAddress));
   if (dos::WriteWholeFile(kGreetingFile, greeting) == dos::kOk) terminal.GreetingReady = true;
 }
 

@@ -10,7 +10,7 @@
 #include "comm/waits.h"
 #include "comm/xmodem_receive.h"
 #include "comm/xmodem_send.h"
-#include "mail/editor_file.h"
+#include "editor/editor_file.h"
 #include "platform/dos_files.h"
 #include "ui/ask_file_name.h"
 #include "ui/menu_screen.h"
@@ -79,7 +79,7 @@ bool SendAsciiFile() {
   size_t pos = 0;
   std::string line;
   bool sending = error == dos::kOk;
-  while (sending && !session.Aborted && mail::TakeLine(bytes, pos, line)) {
+  while (sending && !session.Aborted && editor::TakeLine(bytes, pos, line)) {
     if (line.empty()) line.push_back(' ');
     // The service gets the line, a line feed and a CR, and answers with a line feed.
     line.push_back('\n');

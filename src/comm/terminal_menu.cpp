@@ -7,9 +7,9 @@
 #include "comm/session_state.h"
 #include "comm/status_line.h"
 #include "comm/terminal_actions.h"
-#include "frame/frame_state.h"
-#include "frame/guildhouse_table.h"
 #include "platform/keys.h"
+#include "settings/guildhouse_table.h"
+#include "settings/program_state.h"
 #include "ui/get_key.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
@@ -48,18 +48,18 @@ void DrawTerminalMenu() {
 }
 
 After LeaveFor(int code) {
-  frame::state.NavigationCode = code;
+  settings::state.NavigationCode = code;
   return After::Leave;
 }
 
 // Leaves for terminal mode when the operation asks for it, otherwise redraws the menu.
 After TerminalModeIf(bool toTerminal) {
-  return toTerminal ? LeaveFor(frame::kToTerminalMode) : After::Redraw;
+  return toTerminal ? LeaveFor(settings::kToTerminalMode) : After::Redraw;
 }
 
 After ExtendedKey(uint8_t scanCode) {
-  if (scanCode == platform::scan::F(2)) return LeaveFor(frame::kToMailMenu);
-  if (scanCode == platform::scan::F(3)) return LeaveFor(frame::kToMiscOptionsMenu);
+  if (scanCode == platform::scan::F(2)) return LeaveFor(settings::kToMailMenu);
+  if (scanCode == platform::scan::F(3)) return LeaveFor(settings::kToMiscOptionsMenu);
   return After::Stay;
 }
 
@@ -70,7 +70,7 @@ After MenuKey(uint8_t key) {
     case ui::kEsc:
       return After::Leave;
     case 'T':
-      return LeaveFor(frame::kToTerminalMode);
+      return LeaveFor(settings::kToTerminalMode);
     case 'G':
       return TerminalModeIf(PlainLogOn());
     case 'L':
@@ -94,7 +94,7 @@ After MenuKey(uint8_t key) {
       XmodemUpload(key == 'I');
       return After::Redraw;
     case 'B':
-      util::FileReader(frame::GuildHouses.Entry(kTerminalEntry).WorkFileBase + ".BTN", "");
+      util::FileReader(settings::GuildHouses.Entry(kTerminalEntry).WorkFileBase + ".BTN", "");
       return After::Stay;
     default:
       return After::Stay;
@@ -104,8 +104,8 @@ After MenuKey(uint8_t key) {
 }  // namespace
 
 void TerminalMenu() {
-  frame::state.NavigationCode = frame::kToMainMenu;
-  frame::state.CurrentGuildHouse = kTerminalEntry;
+  settings::state.NavigationCode = settings::kToMainMenu;
+  settings::state.CurrentGuildHouse = kTerminalEntry;
   DrawTerminalMenu();
   for (;;) {
     WaitKeyWithStatus();

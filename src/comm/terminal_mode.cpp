@@ -14,13 +14,13 @@
 #include "comm/status_line.h"
 #include "comm/terminal_state.h"
 #include "comm/waits.h"
-#include "frame/frame_state.h"
-#include "mail/editor_file.h"
-#include "mail/editor_state.h"
-#include "mail/editor_window.h"
+#include "editor/editor_file.h"
+#include "editor/editor_state.h"
+#include "editor/editor_window.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "settings/program_state.h"
 #include "ui/colours.h"
 #include "ui/get_key.h"
 #include "ui/help_lines.h"
@@ -34,11 +34,11 @@ namespace {
 namespace ch = platform::ch;
 namespace scan = platform::scan;
 
-std::vector<std::string> TextLines(const mail::EditorText& text) {
+std::vector<std::string> TextLines(const editor::EditorText& text) {
   std::vector<std::string> lines;
-  mail::BeginTextLines(text);
+  editor::BeginTextLines(text);
   std::string line;
-  while (mail::NextTextLine(line)) lines.push_back(line);
+  while (editor::NextTextLine(line)) lines.push_back(line);
   return lines;
 }
 
@@ -126,17 +126,17 @@ bool PlainPass() {
   return true;
 }
 
-void ShowInputArea(mail::EditorText& text) {
-  mail::SetEditWindow(text, InputTopRow(), 1, InputBottomRow(), 80, ui::Colour(ui::kTextColour));
+void ShowInputArea(editor::EditorText& text) {
+  editor::SetEditWindow(text, InputTopRow(), 1, InputBottomRow(), 80, ui::Colour(ui::kTextColour));
 }
 
 // One message from the input area; false when it ends terminal mode.
 bool RtcPass() {
   session.OnlineCursorRow = ui::ScreenCursorRow();
   session.OnlineCursorColumn = ui::ScreenCursorColumn();
-  mail::EditorText& text = terminal.InputArea;
+  editor::EditorText& text = terminal.InputArea;
   if (terminal.GreetingReady) {
-    mail::LoadText(text, kGreetingFile);
+    editor::LoadText(text, kGreetingFile);
     platform::dos::DeleteFile(kGreetingFile);
   } else {
     text.Clear();
@@ -144,15 +144,15 @@ bool RtcPass() {
   terminal.GreetingReady = false;
   ShowInputArea(text);
   SetTerminalHelp();
-  static const mail::KeySet exitKeys =
-      mail::MakeKeySet({ui::kEsc, ch::kCr, ch::kCtrlS, ch::kCtrlA});
-  static const mail::KeySet exitScans =
-      mail::MakeKeySet({scan::F(6), scan::F(7), scan::F(8), scan::F(9), scan::F(10), scan::kAltH});
-  mail::EditProcs procs;
+  static const editor::KeySet exitKeys =
+      editor::MakeKeySet({ui::kEsc, ch::kCr, ch::kCtrlS, ch::kCtrlA});
+  static const editor::KeySet exitScans = editor::MakeKeySet(
+      {scan::F(6), scan::F(7), scan::F(8), scan::F(9), scan::F(10), scan::kAltH});
+  editor::EditProcs procs;
   procs.idle = ShowIncomingInConference;
-  procs.fileName = mail::editorState.FileNameHook;
-  procs.key = mail::editorState.KeyHook;
-  uint8_t key = mail::Edit(text, exitKeys, exitScans, procs);
+  procs.fileName = editor::editorState.FileNameHook;
+  procs.key = editor::editorState.KeyHook;
+  uint8_t key = editor::Edit(text, exitKeys, exitScans, procs);
   // The key acts from the conference text's cursor, where the received text left it.
   ui::MoveCursorAbsolute(session.OnlineCursorColumn, session.OnlineCursorRow);
   bool goOn = true;
@@ -175,7 +175,7 @@ bool RtcPass() {
 
 }  // namespace
 
-void SendAsOneLine(const mail::EditorText& text) {
+void SendAsOneLine(const editor::EditorText& text) {
   std::vector<std::string> lines = TextLines(text);
   for (size_t i = 0; i < lines.size() && !lines[i].empty(); ++i) {
     bool last = i + 1 == lines.size() || lines[i + 1].empty();
@@ -185,7 +185,7 @@ void SendAsOneLine(const mail::EditorText& text) {
   SendChar(ch::kCr);
 }
 
-void SendAsSeparateLines(const mail::EditorText& text) {
+void SendAsSeparateLines(const editor::EditorText& text) {
   std::vector<std::string> lines = TextLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) SendChar(ch::kCr);
@@ -194,7 +194,7 @@ void SendAsSeparateLines(const mail::EditorText& text) {
 }
 
 void TerminalMode() {
-  frame::state.NavigationCode = frame::kToTerminalMenu;
+  settings::state.NavigationCode = settings::kToTerminalMenu;
   BeginOnlineScreen();
   ReadMailFirst();
   ShowTerminalHelp();

@@ -2,7 +2,7 @@
 // real-time conference, a message at a time from a three-line input area.
 #pragma once
 
-#include "mail/editor_text.h"
+#include "editor/editor_text.h"
 
 namespace quillon::comm {
 
@@ -10,8 +10,8 @@ namespace quillon::comm {
 void TerminalMode();
 
 // Enter in the input area: the lines up to the first empty one joined into one message and a CR.
-void SendAsOneLine(const mail::EditorText& text);
+void SendAsOneLine(const editor::EditorText& text);
 // Ctrl-S in the input area: each line its own line, a CR between them and none after the last.
-void SendAsSeparateLines(const mail::EditorText& text);
+void SendAsSeparateLines(const editor::EditorText& text);
 
 }  // namespace quillon::comm

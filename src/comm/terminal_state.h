@@ -2,7 +2,7 @@
 // the text of the conference input area, which lives between the passes of the input loop.
 #pragma once
 
-#include "mail/editor_text.h"
+#include "editor/editor_text.h"
 
 namespace quillon::comm {
 
@@ -14,7 +14,7 @@ inline constexpr const char* kLookBackFile = "_LOOKBCK.TXT";
 struct TerminalState {
   bool LiteralNext = false;    // the next key goes to the service unchanged (after Ctrl-O)
   bool GreetingReady = false;  // the greeting file is to be loaded into the input area
-  mail::EditorText InputArea;
+  editor::EditorText InputArea;
 };
 
 extern TerminalState terminal;

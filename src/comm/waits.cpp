@@ -8,9 +8,9 @@
 #include "comm/session_clock.h"
 #include "comm/session_state.h"
 #include "comm/status_line.h"
-#include "frame/config_record.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "settings/config_record.h"
 #include "ui/get_key.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
@@ -26,10 +26,10 @@ constexpr double kLineGapSeconds = 0.25;
 // Swaps the configured prompt character for the length of one call.
 class PromptOverride {
  public:
-  explicit PromptOverride(char promptChar) : saved_(frame::Config.PromptChar) {
-    frame::Config.PromptChar = promptChar;
+  explicit PromptOverride(char promptChar) : saved_(settings::Config.PromptChar) {
+    settings::Config.PromptChar = promptChar;
   }
-  ~PromptOverride() { frame::Config.PromptChar = saved_; }
+  ~PromptOverride() { settings::Config.PromptChar = saved_; }
 
  private:
   char saved_;
@@ -53,7 +53,7 @@ struct Match {
 // Waits for the next received byte with the idle time-out; false when none came, or F4 or Esc
 // ended the wait.
 bool NextByteArrives() {
-  double timeout = frame::Config.TimeoutSeconds;
+  double timeout = settings::Config.TimeoutSeconds;
   double start = SecondsSinceMidnight();
   while (!RxAvailable()) {
     CheckKeyboardOnline();
@@ -112,7 +112,7 @@ bool AnswerNotices(bool found) {
     if (!found) continue;
     session.NoticeReplyOn = false;
     found = SendCommand("N " + name + " This is Quillon speaking.  I will page " +
-                        frame::Config.MailAddress + " for you.");
+                        settings::Config.MailAddress + " for you.");
     session.NoticeReplyOn = true;
     SoundNoticeReply();
   }
@@ -187,7 +187,7 @@ bool LineStartsWith(const std::string& text) {
 
 bool WaitForPrompt() {
   do {
-    if (!WaitFor(std::string(1, frame::Config.PromptChar))) return false;
+    if (!WaitFor(std::string(1, settings::Config.PromptChar))) return false;
   } while (!PromptStaysQuiet());
   bool found = true;
   if (LineStartsWith("Enter #, <P") && session.AutoContinue) found = SendCommand("C");
@@ -224,14 +224,14 @@ bool SendCommandWithPrompt(const std::string& text, char promptChar) {
 }
 
 bool ReadLine(std::string& line) {
-  uint8_t prompt = static_cast<uint8_t>(frame::Config.PromptChar);
+  uint8_t prompt = static_cast<uint8_t>(settings::Config.PromptChar);
   for (;;) {
     do {
       ProcessIncomingChar();
       CheckKeyboardOnline();
     } while (!session.Aborted && session.PrevChar != ch::kCr && RxAvailable());
     if (!RxAvailable()) {
-      IdleFor(20.0 / frame::Config.Speed);
+      IdleFor(20.0 / settings::Config.Speed);
       if (!RxAvailable()) IdleFor(kLineGapSeconds);
     }
     if (session.Aborted || session.PrevChar == ch::kCr) break;
@@ -243,7 +243,7 @@ bool ReadLine(std::string& line) {
 }
 
 bool WaitForData() {
-  double timeout = frame::Config.TimeoutSeconds;
+  double timeout = settings::Config.TimeoutSeconds;
   double start = SecondsSinceMidnight();
   for (;;) {
     CheckKeyboardOnline();

@@ -9,9 +9,9 @@
 #include "comm/xmodem_link.h"
 #include "comm/xmodem_state.h"
 #include "comm/xmodem_window.h"
-#include "frame/config_record.h"
-#include "frame/frame_state.h"
 #include "platform/platform.h"
+#include "settings/config_record.h"
+#include "settings/program_state.h"
 
 namespace quillon::comm {
 namespace {
@@ -107,17 +107,17 @@ void CompleteDownload(const std::string& fileName) {
   TxRawChar(kAck);
   xmodem.TransferDone = true;
   double elapsed = xmodem.TransferStart < 0 ? 0 : SecondsSince(xmodem.TransferStart);
-  int64_t bytes = frame::Config.StatsBytes + int64_t{xmodem.BlockSize} * xmodem.BlockCount;
-  int64_t seconds = frame::Config.StatsSeconds + std::lround(elapsed);
+  int64_t bytes = settings::Config.StatsBytes + int64_t{xmodem.BlockSize} * xmodem.BlockCount;
+  int64_t seconds = settings::Config.StatsSeconds + std::lround(elapsed);
   // Halved until the history fits again; one halving is enough unless this transfer alone
   // was larger than the limit.
   while (bytes > kStatsLimit) {
     bytes /= 2;
     seconds /= 2;
   }
-  frame::Config.StatsBytes = static_cast<int32_t>(bytes);
-  frame::Config.StatsSeconds = static_cast<int32_t>(seconds);
-  frame::state.DownloadedFiles.Push(fileName);
+  settings::Config.StatsBytes = static_cast<int32_t>(bytes);
+  settings::Config.StatsSeconds = static_cast<int32_t>(seconds);
+  settings::state.DownloadedFiles.Push(fileName);
 }
 
 // Answers one CAN or EOT byte; the second of a pair followed by silence ends the transfer.

@@ -5,7 +5,7 @@
 #include "comm/session_state.h"
 #include "comm/xmodem_link.h"
 #include "comm/xmodem_state.h"
-#include "frame/config_record.h"
+#include "settings/config_record.h"
 #include "ui/colours.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
@@ -41,8 +41,8 @@ std::string ElapsedText(double seconds) {
 
 double TransferRate(double elapsed) {
   double bytes =
-      static_cast<double>(xmodem.BlockSize) * xmodem.BlockCount + frame::Config.StatsBytes;
-  double seconds = elapsed + frame::Config.StatsSeconds;
+      static_cast<double>(xmodem.BlockSize) * xmodem.BlockCount + settings::Config.StatsBytes;
+  double seconds = elapsed + settings::Config.StatsSeconds;
   return seconds > 0 ? bytes / seconds : 0;
 }
 
@@ -84,7 +84,7 @@ void ShowTransferProgress() {
   double elapsed = SecondsSince(xmodem.TransferStart);
   double rate = TransferRate(elapsed);
   // A damaged configuration may hold a speed of 0; the efficiency then shows 0.
-  double speed = frame::Config.Speed;
+  double speed = settings::Config.Speed;
   ShowField(kSpeed, ui::RealText(rate, 1) + " bytes/sec ");
   ShowField(kEfficiency, ui::RealText(speed > 0 ? rate / speed * 1000 : 0, 1) + "% ");
   ShowField(kElapsed, ElapsedText(elapsed));

@@ -2,8 +2,8 @@
 
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
-#include "frame/config_file.h"
-#include "frame/frame_state.h"
+#include "settings/config_file.h"
+#include "settings/program_state.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 #include "util/clock_start.h"
@@ -18,13 +18,13 @@ std::string ExitReminder() {
   ui::RestoreStartupColour();
   ui::SetTextWindow(1, 1, 80, ui::state.ScreenRows);
   ui::ClearWindow();
-  SaveConfiguration();
+  settings::SaveConfiguration();
 
   std::string reminder;
   std::string name;
-  if (state.DownloadedFiles.Empty()) return reminder;
+  if (settings::state.DownloadedFiles.Empty()) return reminder;
   reminder = "A reminder - the following files were downloaded:\n";
-  while (state.DownloadedFiles.Pop(name)) reminder += "  " + name + "\n";
+  while (settings::state.DownloadedFiles.Pop(name)) reminder += "  " + name + "\n";
   return reminder;
 }
 

@@ -1,31 +1,32 @@
 // The GuildHouse dispatcher and the GuildHouse list panel.
-#include "frame/frame_state.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
+#include "settings/program_state.h"
 #include "ui/menu_screen.h"
 #include "ui/text_utils.h"
 
 namespace quillon::frame {
 
 void GuildHouseDispatcher() {
-  int n = state.NavigationCode;
-  if (n > GuildHouses.GuildHouseCount) {
-    n = GuildHouses.GuildHouseCount;
-    state.NavigationCode = n;
+  int n = settings::state.NavigationCode;
+  if (n > settings::GuildHouses.GuildHouseCount) {
+    n = settings::GuildHouses.GuildHouseCount;
+    settings::state.NavigationCode = n;
   }
-  state.CurrentGuildHouse = n;
-  while (n >= 1 && state.NavigationCode == n) {
-    bool library = state.GuildHouseSection == 2 && GuildHouses.Entry(n).Page != kNoLibraryPage;
+  settings::state.CurrentGuildHouse = n;
+  while (n >= 1 && settings::state.NavigationCode == n) {
+    bool library = settings::state.GuildHouseSection == 2 &&
+                   settings::GuildHouses.Entry(n).Page != settings::kNoLibraryPage;
     library ? SoftwareLibraryMenu() : BulletinBoardMenu();
   }
 }
 
 void ShowGuildHouseList() {
   ui::BeginMenuScreen("GuildHouses", false, 3, 42, 15, 80);
-  for (int i = 1; i <= kMaxGuildHouses; ++i) {
+  for (int i = 1; i <= settings::kMaxGuildHouses; ++i) {
     std::string letter(1, static_cast<char>(64 + i));
-    if (i <= GuildHouses.GuildHouseCount) {
-      const GuildHouseEntry& entry = GuildHouses.Entry(i);
+    if (i <= settings::GuildHouses.GuildHouseCount) {
+      const settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(i);
       char mark = entry.HasActivity() ? static_cast<char>(ui::kOptionMark) : ' ';
       ui::MenuOption(mark + letter, ui::PadRight(entry.Name, 30));
     } else {
@@ -35,9 +36,11 @@ void ShowGuildHouseList() {
 }
 
 bool CurrentActivityFlag(int flag) {
-  int current = state.CurrentGuildHouse;
-  if (flag < 1 || flag > 9 || current < kTerminalEntry || current > kMaxGuildHouses) return false;
-  return GuildHouses.Entry(current).ActivityFlags[static_cast<size_t>(flag)];
+  int current = settings::state.CurrentGuildHouse;
+  if (flag < 1 || flag > 9 || current < settings::kTerminalEntry ||
+      current > settings::kMaxGuildHouses)
+    return false;
+  return settings::GuildHouses.Entry(current).ActivityFlags[static_cast<size_t>(flag)];
 }
 
 }  // namespace quillon::frame

@@ -44,10 +44,10 @@ bool WorkFileBaseUsable(const std::string& base) {
 std::string CompleteLibraryPath(const std::string& path) {
   std::string result = ui::NormalisePath(path);
   if (!result.empty() && result.back() != ':' && result.back() != '\\') result += '\\';
-  return result.substr(0, kLibraryPathLength);
+  return result.substr(0, settings::kLibraryPathLength);
 }
 
-void DrawEditingWindow(const GuildHouseEntry& entry) {
+void DrawEditingWindow(const settings::GuildHouseEntry& entry) {
   ui::ClearScreenWithBanner();
   ui::state.FieldCount = 0;
   ui::BeginMenuScreen("GuildHouse editing window", false, 3, 1, ui::state.ScreenRows - 1, 80);
@@ -71,7 +71,7 @@ void DrawEditingWindow(const GuildHouseEntry& entry) {
 
 }  // namespace
 
-bool EditGuildHouseEntry(GuildHouseEntry& entry) {
+bool EditGuildHouseEntry(settings::GuildHouseEntry& entry) {
   using ui::kFormExitKeys;
   using ui::kFormExitScanCodes;
   DrawEditingWindow(entry);
@@ -81,35 +81,37 @@ bool EditGuildHouseEntry(GuildHouseEntry& entry) {
     switch (f) {
       case 1:
         rememberedPage = entry.Page;
-        return ui::EditText(1, entry.Page, kPageLength, kFormExitKeys, kFormExitScanCodes);
+        return ui::EditText(1, entry.Page, settings::kPageLength, kFormExitKeys,
+                            kFormExitScanCodes);
       case 2:
         if (entry.Page != rememberedPage) {
           LookUpGuildHouseName(entry);
           rememberedPage = entry.Page;  // a name typed after the look-up is kept
         }
-        return ui::EditText(2, entry.Name, kNameLength, kFormExitKeys, kFormExitScanCodes);
+        return ui::EditText(2, entry.Name, settings::kNameLength, kFormExitKeys,
+                            kFormExitScanCodes);
       case 3:
-        return ui::EditUpper(3, entry.PassOneOptions, kPassOneOptionsLength, kFormExitKeys,
-                             kFormExitScanCodes);
+        return ui::EditUpper(3, entry.PassOneOptions, settings::kPassOneOptionsLength,
+                             kFormExitKeys, kFormExitScanCodes);
       case 4: {
         if (entry.WorkFileBase.empty()) entry.WorkFileBase = WorkFileBaseFromName(entry.Name);
         uint8_t key = ui::EditScrollingText(entry.WorkFileBase, kFieldWidth, 4, kFormExitKeys,
-                                            kFormExitScanCodes, kWorkFileBaseLength);
+                                            kFormExitScanCodes, settings::kWorkFileBaseLength);
         // An unusable name keeps the user here, unless the program is being left.
         if (!WorkFileBaseUsable(entry.WorkFileBase) && !ui::state.ExitRequested) return 0;
         return key;
       }
       case 5:
         return ui::EditPath(5, entry.InputArchive, kFieldWidth, kFormExitKeys, kFormExitScanCodes,
-                            kArchiveLength);
+                            settings::kArchiveLength);
       case 6:
         return ui::EditPath(6, entry.OutputArchive, kFieldWidth, kFormExitKeys, kFormExitScanCodes,
-                            kArchiveLength);
+                            settings::kArchiveLength);
       case 7:
         return ui::EditYesNo(7, entry.AutoSave, kFormExitKeys, kFormExitScanCodes);
       case 8: {
-        uint8_t key = ui::EditText(8, entry.LibraryPath, kLibraryPathLength, kFormExitKeys,
-                                   kFormExitScanCodes);
+        uint8_t key = ui::EditText(8, entry.LibraryPath, settings::kLibraryPathLength,
+                                   kFormExitKeys, kFormExitScanCodes);
         entry.LibraryPath = CompleteLibraryPath(entry.LibraryPath);
         ui::ShowFieldValue(8, entry.LibraryPath, kFieldWidth);
         return key;
@@ -122,7 +124,7 @@ bool EditGuildHouseEntry(GuildHouseEntry& entry) {
   return saved && !entry.WorkFileBase.empty() && !entry.Page.empty();
 }
 
-void LookUpGuildHouseName(GuildHouseEntry& entry) {
+void LookUpGuildHouseName(settings::GuildHouseEntry& entry) {
   // An empty page matches no line.
   if (entry.Page.empty() || entry.Page.size() > 3) return;
   std::string page = ui::PadWith("", '0', 3 - static_cast<int>(entry.Page.size())) + entry.Page;
@@ -131,7 +133,9 @@ void LookUpGuildHouseName(GuildHouseEntry& entry) {
   std::string line;
   while (index.ReadLine(line)) {
     if (line.compare(0, 3, page) == 0 && line.size() >= 3) {
-      entry.Name = line.size() > kIndexNameColumn ? line.substr(kIndexNameColumn, kNameLength) : "";
+      entry.Name = line.size() > kIndexNameColumn
+                       ? line.substr(kIndexNameColumn, settings::kNameLength)
+                       : "";
     }
   }
 }

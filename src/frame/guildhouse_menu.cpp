@@ -2,10 +2,10 @@
 #include <utility>
 
 #include "comm/status_line.h"
-#include "frame/frame_state.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "platform/keys.h"
+#include "settings/program_state.h"
 #include "ui/get_key.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
@@ -42,7 +42,7 @@ void DrawConfigurationMenu() {
 }  // namespace
 
 void GuildHouseConfigurationMenu() {
-  state.NavigationCode = kToMainMenu;
+  settings::state.NavigationCode = settings::kToMainMenu;
   DrawConfigurationMenu();
   for (;;) {
     ui::state.HelpTopic = "GuildHouse setup menu";
@@ -51,62 +51,63 @@ void GuildHouseConfigurationMenu() {
     if (key == ui::kEsc) return;
     if (key == 0) {
       uint8_t code = ui::ReadKeyCode();
-      if (code == platform::scan::F(2)) state.NavigationCode = kToMailMenu;
-      if (code == platform::scan::F(4)) state.NavigationCode = kToTerminalMenu;
+      if (code == platform::scan::F(2)) settings::state.NavigationCode = settings::kToMailMenu;
+      if (code == platform::scan::F(4)) settings::state.NavigationCode = settings::kToTerminalMenu;
     } else if (key == 'A' || key == 'E' || key == 'D') {
       if (key == 'A') AddGuildHouse();
       if (key == 'E') EditGuildHouse();
       if (key == 'D') DeleteGuildHouse();
-      if (state.NavigationCode == kToMainMenu) DrawConfigurationMenu();
+      if (settings::state.NavigationCode == settings::kToMainMenu) DrawConfigurationMenu();
     } else if (key == 'S') {
       SortGuildHouses();
     }
-    if (state.NavigationCode != kToMainMenu) return;
+    if (settings::state.NavigationCode != settings::kToMainMenu) return;
   }
 }
 
 void AddGuildHouse() {
-  int& count = GuildHouses.GuildHouseCount;
-  if (count >= kMaxGuildHouses) {
-    ui::MessageBox("You can only have " + ui::IntToText(kMaxGuildHouses) +
+  int& count = settings::GuildHouses.GuildHouseCount;
+  if (count >= settings::kMaxGuildHouses) {
+    ui::MessageBox("You can only have " + ui::IntToText(settings::kMaxGuildHouses) +
                    " GuildHouses configured at any one time.");
     return;
   }
-  GuildHouseEntry& entry = GuildHouses.Entry(count + 1);
-  entry = GuildHouseEntry{};
+  settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(count + 1);
+  entry = settings::GuildHouseEntry{};
   entry.InputArchive = "INPUT.TXT";
   entry.OutputArchive = "OUTPUT.TXT";
   ++count;
   if (!EditGuildHouseEntry(entry)) {
     --count;
-    entry = GuildHouseEntry{};
+    entry = settings::GuildHouseEntry{};
   }
 }
 
 void EditGuildHouse() {
   int index;
   if (!ChooseGuildHouse(index)) return;
-  GuildHouseEntry copy = GuildHouses.Entry(index);
-  if (EditGuildHouseEntry(copy)) GuildHouses.Entry(index) = std::move(copy);
+  settings::GuildHouseEntry copy = settings::GuildHouses.Entry(index);
+  if (EditGuildHouseEntry(copy)) settings::GuildHouses.Entry(index) = std::move(copy);
 }
 
 void DeleteGuildHouse() {
   int index;
   if (!ChooseGuildHouse(index)) return;
-  int& count = GuildHouses.GuildHouseCount;
-  for (int i = index; i < count; ++i) GuildHouses.Entry(i) = std::move(GuildHouses.Entry(i + 1));
-  GuildHouses.Entry(count) = GuildHouseEntry{};
+  int& count = settings::GuildHouses.GuildHouseCount;
+  for (int i = index; i < count; ++i)
+    settings::GuildHouses.Entry(i) = std::move(settings::GuildHouses.Entry(i + 1));
+  settings::GuildHouses.Entry(count) = settings::GuildHouseEntry{};
   --count;
   ShowGuildHouseList();
 }
 
 void SortGuildHouses() {
-  int count = GuildHouses.GuildHouseCount;
+  int count = settings::GuildHouses.GuildHouseCount;
   for (int i = 1; i < count; ++i) {
     for (int j = i + 1; j <= count; ++j) {
-      if (ui::UpperCaseCopy(GuildHouses.Entry(j).Name) <
-          ui::UpperCaseCopy(GuildHouses.Entry(i).Name)) {
-        std::swap(GuildHouses.Entry(i), GuildHouses.Entry(j));
+      if (ui::UpperCaseCopy(settings::GuildHouses.Entry(j).Name) <
+          ui::UpperCaseCopy(settings::GuildHouses.Entry(i).Name)) {
+        std::swap(settings::GuildHouses.Entry(i), settings::GuildHouses.Entry(j));
       }
     }
   }
@@ -115,7 +116,7 @@ void SortGuildHouses() {
 }
 
 bool ChooseGuildHouse(int& index) {
-  int count = GuildHouses.GuildHouseCount;
+  int count = settings::GuildHouses.GuildHouseCount;
   if (count == 0) return false;
   ui::WindowRecord window;
   ui::OpenMenuWindow("Which GuildHouse?", window, ui::state.MidRow + 4, 9, ui::state.MidRow + 9,

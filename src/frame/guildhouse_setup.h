@@ -2,7 +2,7 @@
 // "Which GuildHouse?" picker, the GuildHouse dispatcher and the GuildHouse list panel.
 #pragma once
 
-#include "frame/guildhouse_table.h"
+#include "settings/guildhouse_table.h"
 
 namespace quillon::frame {
 
@@ -15,9 +15,9 @@ void DeleteGuildHouse();
 void SortGuildHouses();
 
 // The editing window on entry; true when the user saved an entry with a page and work files.
-bool EditGuildHouseEntry(GuildHouseEntry& entry);
+bool EditGuildHouseEntry(settings::GuildHouseEntry& entry);
 // Fills Name from the product index line of the entry's page; a missing file changes nothing.
-void LookUpGuildHouseName(GuildHouseEntry& entry);
+void LookUpGuildHouseName(settings::GuildHouseEntry& entry);
 
 // The picker; false when no GuildHouse is configured or the user pressed Esc.
 bool ChooseGuildHouse(int& index);

@@ -5,10 +5,10 @@
 #include "comm/status_line.h"
 #include "comm/terminal_menu.h"
 #include "comm/terminal_mode.h"
-#include "frame/frame_state.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "platform/keys.h"
+#include "settings/program_state.h"
 #include "ui/get_key.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
@@ -31,9 +31,9 @@ uint8_t UpperCase(uint8_t key) {
 
 void ChooseGuildHouse(uint8_t letter) {
   int number = letter - 64;
-  if (number <= GuildHouses.GuildHouseCount) {
-    state.NavigationCode = number;
-  } else if (GuildHouses.GuildHouseCount == 0) {
+  if (number <= settings::GuildHouses.GuildHouseCount) {
+    settings::state.NavigationCode = number;
+  } else if (settings::GuildHouses.GuildHouseCount == 0) {
     ui::MessageBox("You must first use F6 to add one or more GuildHouses.");
   }
 }
@@ -43,22 +43,22 @@ bool FunctionKey(uint8_t scan) {
   namespace scan_code = platform::scan;
   switch (scan) {
     case scan_code::F(2):
-      state.NavigationCode = kToMailMenu;
+      settings::state.NavigationCode = settings::kToMailMenu;
       return false;
     case scan_code::F(3):
-      state.NavigationCode = kToMiscOptionsMenu;
+      settings::state.NavigationCode = settings::kToMiscOptionsMenu;
       return false;
     case scan_code::F(4):
-      state.NavigationCode = kToTerminalMenu;
+      settings::state.NavigationCode = settings::kToTerminalMenu;
       return false;
     case scan_code::F(5):
       Setup();
       return true;
     case scan_code::F(6):
-      state.NavigationCode = kToGuildHouseSetup;
+      settings::state.NavigationCode = settings::kToGuildHouseSetup;
       return false;
     case scan_code::F(7):
-      state.NavigationCode = kToScriptMenu;
+      settings::state.NavigationCode = settings::kToScriptMenu;
       return false;
     case scan_code::F(8):
       util::AskAndReadFile("");
@@ -77,7 +77,7 @@ void DrawMainMenu() {
   ui::BeginMenuScreen("Main menu", true, 3, 1, 24, 39);
   ui::MenuHeading("Main sections:");
   ui::MenuOption("A-K", "GuildHouse menu");
-  state.CurrentGuildHouse = 0;
+  settings::state.CurrentGuildHouse = 0;
   ui::ShowOptionMark(1);
   ui::ShowOptionMark(2);
   ui::MenuOption(" F2", "OV Mail menu");
@@ -106,7 +106,7 @@ bool MainMenu() {
   DrawMainMenu();
   for (;;) {
     comm::WaitKeyWithStatus();
-    state.NavigationCode = kToMainMenu;
+    settings::state.NavigationCode = settings::kToMainMenu;
     ui::state.HelpTopic = "Main menu";
     ui::state.HelpItem = 0;
     uint8_t key = UpperCase(ui::GetKey());
@@ -130,7 +130,7 @@ bool MainMenu() {
     } else if (key == 0) {
       redraw = FunctionKey(ui::ReadKeyCode());
     }
-    if (state.NavigationCode != kToMainMenu) {
+    if (settings::state.NavigationCode != settings::kToMainMenu) {
       RunDispatchLoop();
       return true;
     }
@@ -139,37 +139,37 @@ bool MainMenu() {
 }
 
 void RunDispatchLoop() {
-  while (state.NavigationCode != kToMainMenu) {
-    int code = state.NavigationCode;
-    if (code >= 1 && code <= kMaxGuildHouses) {
+  while (settings::state.NavigationCode != settings::kToMainMenu) {
+    int code = settings::state.NavigationCode;
+    if (code >= 1 && code <= settings::kMaxGuildHouses) {
       GuildHouseDispatcher();
       continue;
     }
     switch (code) {
-      case kToMailMenu:
+      case settings::kToMailMenu:
         MailMenu();
         break;
-      case kToTerminalMenu:
+      case settings::kToTerminalMenu:
         comm::TerminalMenu();
         break;
-      case kToTerminalMode:
+      case settings::kToTerminalMode:
         comm::TerminalMode();
         break;
-      case kToGuildHouseSetup:
+      case settings::kToGuildHouseSetup:
         GuildHouseConfigurationMenu();
         break;
-      case kToMiscOptionsMenu:
+      case settings::kToMiscOptionsMenu:
         MiscOptionsMenu();
         break;
-      case kToAutomaticPassOne:
-        state.NavigationCode = kToMainMenu;
+      case settings::kToAutomaticPassOne:
+        settings::state.NavigationCode = settings::kToMainMenu;
         RunAutomaticPassOne();
         break;
-      case kToScriptMenu:
+      case settings::kToScriptMenu:
         ScriptMenu();
         break;
       default:  // not a destination: back to the main menu
-        state.NavigationCode = kToMainMenu;
+        settings::state.NavigationCode = settings::kToMainMenu;
     }
   }
 }

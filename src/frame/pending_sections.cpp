@@ -1,42 +1,52 @@
 #include "frame/pending_sections.h"
 
-#include "frame/frame_state.h"
-#include "platform/platform.h"
+#include "settings/program_state.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 
 namespace quillon::frame {
 
 namespace {
 
-void BackToMainMenu() {
-  state.NavigationCode = kToMainMenu;
+// Says that a section is not in this version and goes back to the main menu.
+void NotAvailable(const std::string& section) {
+  ui::MessageBox(section + " is not available in this version.");
+  settings::state.NavigationCode = settings::kToMainMenu;
 }
 
 }  // namespace
 
 void BulletinBoardMenu() {
-  BackToMainMenu();
+  NotAvailable("The Bulletin Board menu");
 }
 void SoftwareLibraryMenu() {
-  BackToMainMenu();
+  NotAvailable("The Software Library menu");
 }
 void MailMenu() {
-  BackToMainMenu();
+  NotAvailable("The OV Mail menu");
 }
 void MiscOptionsMenu() {
-  BackToMainMenu();
+  NotAvailable("The Miscellaneous Options menu");
 }
 void ScriptMenu() {
-  BackToMainMenu();
+  NotAvailable("The Script menu");
 }
 
-void RunAutomaticPassOne() {}
-void RunAutomaticPassTwo() {}
+void RunAutomaticPassOne() {
+  NotAvailable("Automatic pass 1");
+}
+void RunAutomaticPassTwo() {
+  NotAvailable("Automatic pass 2");
+}
 void SetScriptResult(int) {}
-void RunUserScript(uint8_t) {}
-void Setup() {}
+void RunUserScript(uint8_t) {
+  NotAvailable("Running user scripts");
+}
+void Setup() {
+  NotAvailable("Quillon setup");
+}
 
 void ShowUserScripts(int top) {
   ui::BeginMenuScreen("User Scripts", false, top, 42, top + 8, 80);

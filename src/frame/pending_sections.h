@@ -1,6 +1,6 @@
-// Sections of the program that the main menu reaches but that are not built yet. Each stands in
-// for its subsystem's operation and returns at once with NavigationCode 0; each is replaced by
-// the real operation when its subsystem lands.
+// Sections of the program that the main menu reaches but that this version does not have yet.
+// Each stands in for its subsystem's operation: it says so in a message box and returns with
+// NavigationCode 0. Each is replaced by the real operation when its subsystem is built.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <optional>
 
-#include "frame/config_record.h"
 #include "platform/keys.h"
 #include "ui/colours.h"
 #include "ui/dates.h"
@@ -44,7 +43,7 @@ uint8_t LineEditor(std::string& value, int maxLength, int width, bool scrolling,
   CursorPosition savedPosition;
   CursorShape savedShape;
   SaveCursor(savedPosition, savedShape);
-  bool insert = frame::Config.DefaultInsert;
+  bool insert = state.DefaultInsert();
   insert ? UnderlineCursor() : FullCursor();
   int index = 1;
   int offset = 0;

@@ -44,6 +44,10 @@ struct State {
   bool LongScreenEga = false;
   bool KeepVideoMode = false;
 
+  // Whether a field edit starts in insert mode; the program frame supplies the configuration's
+  // "Default insert" setting.
+  std::function<bool()> DefaultInsert = [] { return true; };
+
   // Activity flag n of the current GuildHouse entry; the program frame supplies it.
   std::function<bool(int flag)> ActivityFlag = [](int) { return false; };
 

@@ -1,8 +1,7 @@
 #include "util/clock_start.h"
 
-#include "comm/call_meter.h"
-#include "frame/frame_state.h"
-#include "frame/startup.h"
+#include "settings/program_state.h"
+#include "settings/switches.h"
 #include "ui/screen.h"
 #include "util/hook_table.h"
 #include "util/resident_manager.h"
@@ -10,31 +9,33 @@
 
 namespace quillon::util {
 
+ClockHooks clockHooks;
+
 void ClockStartUp() {
-  const std::string& tail = frame::state.CommandTail;
+  const std::string& tail = settings::state.CommandTail;
   if (platform::ResidentRecord* launcher = FindResident(kLauncherName)) {
     // The launcher's procedure takes its loading animation off.
     platform::InterruptFrame frame;
     ChainInterrupt(frame, launcher->Procedure);
-    if (frame::state.PhoneNotSet || frame::HasSwitch(tail, "/K")) {
+    if (settings::state.PhoneNotSet || settings::HasSwitch(tail, "/K")) {
       ui::WriteText(kPressAnyKey);
       if (ui::ReadKeyCode() == 0) ui::ReadKeyCode();
     }
   }
-  comm::meter.ClockInstalled = false;
+  if (clockHooks.RemoveClock) clockHooks.RemoveClock();
   state.ClockStackTaken = false;
-  if (frame::HasSwitch(tail, "/NC")) return;
+  if (settings::HasSwitch(tail, "/NC")) return;
   // The clock's stack is reserved for the report; the memory for it is always there.
   state.ClockStackTaken = true;
-  comm::InstallClock();
+  if (clockHooks.InstallClock) clockHooks.InstallClock();
 }
 
 void ClockShutDown() {
-  if (comm::meter.ClockInstalled) comm::RemoveClock();
+  if (clockHooks.RemoveClock) clockHooks.RemoveClock();
 }
 
 std::string ClockStackReport() {
-  if (!state.ClockStackTaken || !frame::HasSwitch(frame::state.CommandTail, "/CC"))
+  if (!state.ClockStackTaken || !settings::HasSwitch(settings::state.CommandTail, "/CC"))
     return std::string();
   // The tick work runs on the program's own stack here: no byte of the clock stack is used.
   return "Clock stack size = 0\n";

@@ -2,11 +2,23 @@
 // and the on-screen clock; its stop and the clock stack report at exit.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace quillon::util {
 
 inline constexpr const char* kPressAnyKey = "Press any key ";
+
+// What the clock start and the DOS shell need of the call meter, which lives in the session
+// engine above them; the meter installs these when it initialises.
+struct ClockHooks {
+  std::function<void()> InstallClock;
+  std::function<void()> RemoveClock;
+  // True hides the clock and the cost on row 1 (while a child program has the screen).
+  std::function<void(bool)> SetMeterDisplay;
+};
+
+extern ClockHooks clockHooks;
 
 void ClockStartUp();
 void ClockShutDown();

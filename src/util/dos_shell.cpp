@@ -1,12 +1,12 @@
 #include "util/dos_shell.h"
 
-#include "comm/call_meter.h"
 #include "platform/platform.h"
 #include "ui/menu_state.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "util/child_program.h"
+#include "util/clock_start.h"
 #include "util/util_state.h"
 
 namespace quillon::util {
@@ -27,11 +27,11 @@ void DosShell() {
 
   platform::Platform& machine = platform::Current();
   std::string directory = machine.CurrentDirectory();
-  comm::SetMeterDisplay(true);
+  if (clockHooks.SetMeterDisplay) clockHooks.SetMeterDisplay(true);
   machine.SuspendScreen();
   state.ShellResult = RunChildProgram(std::string(), true);
   machine.ResumeScreen();
-  comm::SetMeterDisplay(false);
+  if (clockHooks.SetMeterDisplay) clockHooks.SetMeterDisplay(false);
   int changed = machine.ChangeDirectory(directory);
 
   ui::RestoreScreen(state.ShellScreen);

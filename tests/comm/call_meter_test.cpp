@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "comm/session_state.h"
-#include "frame/config_record.h"
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
+#include "settings/config_record.h"
 #include "support/temp_drive.h"
 #include "ui/colours.h"
 #include "ui/menu_screen.h"
@@ -32,7 +32,7 @@ class CallMeterTest : public ::testing::Test {
     ui::Initialise();
     InitialiseSession();
     InitialiseCallMeter();
-    frame::Config = frame::ConfigRecord{};
+    settings::Config = settings::ConfigRecord{};
   }
   void TearDown() override {
     RemoveClock();
@@ -105,7 +105,7 @@ TEST_F(CallMeterTest, StopWritesOneRecordAfterTheHeader) {
 }
 
 TEST_F(CallMeterTest, BillingFileThatCannotBeCreatedKeepsTheCost) {
-  frame::Config.BillingFile = "NODIR\\BILLING.TXT";
+  settings::Config.BillingFile = "NODIR\\BILLING.TXT";
   StartCallMeter();
   meter.CallCost = 1.25;
   StopCallMeter();

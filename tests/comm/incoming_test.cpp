@@ -82,7 +82,7 @@ TEST_F(IncomingTest, MaskedEchoShowsTheMaskAndKeepsTheSecretOutOfCaptures) {
 }
 
 TEST_F(IncomingTest, ControlCharactersAreShownAsWords) {
-  frame::Config.PromptChar = '\x05';
+  settings::Config.PromptChar = '\x05';
   Receive(
       "a\x07"
       "b\x03"

@@ -80,9 +80,9 @@ TEST_F(LogOnTest, NoticesAreAnsweredAtThePagePrompt) {
 }
 
 TEST_F(LogOnTest, AWrongPasswordIsAskedForAgain) {
-  frame::Config.Password = "WRONG";
+  settings::Config.Password = "WRONG";
   line->OnByte = [this](uint8_t byte) {
-    if (byte == '\r') frame::Config.Password = "MOSSFERN";
+    if (byte == '\r') settings::Config.Password = "MOSSFERN";
   };
   ASSERT_TRUE(GoToPage("400"));
   EXPECT_EQ(line->Received.substr(3), "HRQ93861,WRONG,400\rHRQ93861,MOSSFERN,400\r");

@@ -8,8 +8,8 @@
 #include "comm/log_on.h"
 #include "comm/session_fixture.h"
 #include "core/service.h"
-#include "frame/frame_state.h"
-#include "frame/guildhouse_table.h"
+#include "settings/guildhouse_table.h"
+#include "settings/program_state.h"
 #include "support/orviad_far_end.h"
 
 namespace quillon::comm {
@@ -21,8 +21,8 @@ class OnlineTest : public SessionTest {
     service = std::make_unique<orviad::Service>(
         root + "/orvia.db", QUILLON_SOURCE_DIR "/service/seed/orvia_world.seed");
     ASSERT_TRUE(service->Ok()) << service->Error();
-    frame::state = frame::State{};
-    frame::SetGuildHouseDefaults(frame::GuildHouses);
+    settings::state = settings::State{};
+    settings::SetGuildHouseDefaults(settings::GuildHouses);
     Answer({});
     OpenLine();
     InstallClock();
@@ -34,7 +34,7 @@ class OnlineTest : public SessionTest {
     service.reset();
   }
   void Answer(const orviad::CallOptions& options) {
-    testing::AnswerWithOrviad(frame::kDefaultPhoneNumber, *service, options, line);
+    testing::AnswerWithOrviad(settings::kDefaultPhoneNumber, *service, options, line);
   }
   // What the program sent to the service after the first occurrence of `from`.
   std::string SentAfter(const std::string& from) {

@@ -14,11 +14,11 @@
 #include "comm/serial_port.h"
 #include "comm/session_hooks.h"
 #include "comm/session_state.h"
-#include "frame/config_record.h"
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/modem_far_end.h"
 #include "platform/serial_bus.h"
+#include "settings/config_record.h"
 #include "support/temp_drive.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
@@ -52,7 +52,7 @@ class SessionTest : public ::testing::Test {
     platform::ResetSerialHardware();
     ui::InitialiseScreen();
     ui::Initialise();
-    frame::Config = frame::ConfigRecord{};
+    settings::Config = settings::ConfigRecord{};
     InitialiseSerialPort();
     InitialiseSession();
     InitialiseCallMeter();

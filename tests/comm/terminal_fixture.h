@@ -7,7 +7,7 @@
 #include "comm/online_fixture.h"
 #include "comm/terminal_mode.h"
 #include "comm/terminal_state.h"
-#include "mail/editor_state.h"
+#include "editor/editor_state.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
 
@@ -20,7 +20,7 @@ class TerminalTest : public OnlineTest {
 
   void SetUp() override {
     OnlineTest::SetUp();
-    mail::InitialiseEditor();
+    editor::InitialiseEditor();
     InitialiseTerminal();
   }
   void TearDown() override {

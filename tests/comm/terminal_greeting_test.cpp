@@ -114,7 +114,7 @@ TEST_F(GreetingTest, AnUnfinishedListingGivesNoGreeting) {
 }
 
 TEST_F(GreetingTest, GreetsTheRoomOfTheServicesConference) {
-  frame::Config.MailAddress = "HRQ93861";  // the service lists members by their user ID
+  settings::Config.MailAddress = "HRQ93861";  // the service lists members by their user ID
   Connect();
   ASSERT_TRUE(GoToPage("310;2"));
   ASSERT_TRUE(LineStartsWith("What ROOM "));

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "comm/terminal_fixture.h"
-#include "frame/frame_state.h"
 #include "frame/main_menu.h"
+#include "settings/program_state.h"
 #include "ui/colours.h"
 
 namespace quillon::comm {
@@ -40,8 +40,8 @@ TEST_F(TerminalMenuTest, DrawsItsOptionsInTheMenuColours) {
   });
   fake.PressScan(scan::F(3));
   TerminalMenu();
-  EXPECT_EQ(frame::state.NavigationCode, frame::kToMiscOptionsMenu);
-  EXPECT_EQ(frame::state.CurrentGuildHouse, -1);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMiscOptionsMenu);
+  EXPECT_EQ(settings::state.CurrentGuildHouse, -1);
   EXPECT_EQ(ui::state.HelpTopic, "Terminal menu");
 }
 
@@ -62,7 +62,7 @@ TEST_F(TerminalMenuTest, AsciiCaptureAppendsTheReceivedLinesToTheNamedFile) {
   fake.Then([&] { EXPECT_EQ(Row(12).substr(0, 27), "\xB3   A Begin ASCII capture  "); });
   Press(kEsc);
   TerminalMenu();
-  EXPECT_EQ(frame::state.NavigationCode, frame::kToMainMenu);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
   EXPECT_FALSE(session.CaptureOn);
   EXPECT_EQ(FileText("CAP.TXT"), "earlier\r\nfirst line\r\nsecond line\r\n");
 }
@@ -87,7 +87,7 @@ TEST_F(TerminalMenuTest, SendAsciiFileSendsEachLineWithALineFeedThenTerminalMode
   fake.Advance(2);
   // An empty line goes out as one blank; each line waits for the service's line feed.
   EXPECT_EQ(SentSinceConnect(), "HELP\n\r \n\rDIR\n\r");
-  EXPECT_EQ(frame::state.NavigationCode, frame::kToTerminalMode);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToTerminalMode);
 }
 
 }  // namespace

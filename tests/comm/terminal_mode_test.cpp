@@ -5,8 +5,8 @@
 #include "comm/rtc_screen.h"
 #include "comm/serial_port.h"
 #include "comm/terminal_fixture.h"
-#include "frame/frame_state.h"
 #include "platform/dos_files.h"
+#include "settings/program_state.h"
 #include "ui/colours.h"
 
 namespace quillon::comm {
@@ -32,7 +32,7 @@ TEST_F(TerminalModeTest, KeysGoToTheServiceAndEscReturnsToTheMenu) {
   RunTerminalMode();
   // Ctrl-O sends the next key as it is, even Esc; the last Esc ends terminal mode.
   EXPECT_EQ(SentSinceConnect(), "wx\x1Bqz");
-  EXPECT_EQ(frame::state.NavigationCode, frame::kToTerminalMenu);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToTerminalMenu);
   // The service does not echo: with the echo switched off the typed text is not shown.
   EXPECT_TRUE(fake.ScreenContains("wx"));
   EXPECT_FALSE(fake.ScreenContains("qz"));

@@ -4,8 +4,8 @@
 
 #include "comm/terminal_fixture.h"
 #include "core/database.h"
-#include "frame/frame_state.h"
 #include "frame/main_menu.h"
+#include "settings/program_state.h"
 
 namespace quillon::comm {
 namespace {
@@ -41,10 +41,10 @@ TEST_F(TerminalScenarioTest, LogOnTransfersBothWaysAndLogOffFromTheTerminalMenu)
   fake.TypeText("l", 30);
   Press(kEsc, 30);
 
-  frame::state.NavigationCode = frame::kToTerminalMenu;
+  settings::state.NavigationCode = settings::kToTerminalMenu;
   frame::RunDispatchLoop();
 
-  EXPECT_EQ(frame::state.NavigationCode, frame::kToMainMenu);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
   // The log-on from this menu wrote the Terminal entry's banner file.
   EXPECT_TRUE(platform::dos::FileExists("QUILLON.BTN"));
   // Look-back showed the log-on with the password masked.
@@ -81,7 +81,7 @@ TEST_F(TerminalScenarioTest, LogOffFromAConferenceRoomLeavesTheRoomBeforeSigning
   fake.TypeText("l");
   Press(kEsc, 30);
 
-  frame::state.NavigationCode = frame::kToTerminalMode;
+  settings::state.NavigationCode = settings::kToTerminalMode;
   frame::RunDispatchLoop();
 
   std::string sent = SentSinceConnect();

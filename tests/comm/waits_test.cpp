@@ -74,7 +74,7 @@ TEST_F(WaitsTest, PromptNeedsAQuietLineButNulsDoNotCount) {
   line.At(fake.Now() + 1.2, "more\r\nP 1>");
   EXPECT_TRUE(WaitForPromptWith('>'));
   EXPECT_EQ(session.CurrentLine, "P 1>");
-  EXPECT_EQ(frame::Config.PromptChar, '?');
+  EXPECT_EQ(settings::Config.PromptChar, '?');
 }
 
 TEST_F(WaitsTest, ReadLineGivesLinesUntilThePrompt) {
@@ -113,7 +113,7 @@ TEST(WaitsLine, WaitForReadsWhatArrivedWithTheLossOfTheCarrier) {
   live.platform.env["QUILLON_COM1"] = "tcp:127.0.0.1:" + listener.Port();
   ui::InitialiseScreen();
   ui::Initialise();
-  frame::Config = frame::ConfigRecord{};
+  settings::Config = settings::ConfigRecord{};
   serial.Settings = SerialSettings{};
   InitialiseSerialPort();
   InitialiseSession();

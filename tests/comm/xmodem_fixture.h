@@ -11,10 +11,10 @@
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/xmodem_state.h"
-#include "frame/config_record.h"
-#include "frame/frame_state.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/serial_bus.h"
+#include "settings/config_record.h"
+#include "settings/program_state.h"
 #include "support/temp_drive.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
@@ -55,9 +55,9 @@ inline void ResetTransferState(uint16_t speed) {
   ui::Initialise();
   InitialiseSession();
   InitialiseXmodem();
-  frame::state = frame::State{};
-  frame::Config = frame::ConfigRecord{};
-  frame::Config.Speed = speed;
+  settings::state = settings::State{};
+  settings::Config = settings::ConfigRecord{};
+  settings::Config.Speed = speed;
   serial.Settings = SerialSettings{1, speed};
   serial.ShowProblem = nullptr;
   InitialiseSerialPort();

@@ -60,8 +60,8 @@ TEST_F(XmodemLineTest, DownloadShowsTheWindowAndKeepsTheStatistics) {
       valueColour = fake().Video().At(18, 16).attr;
     }
   };
-  frame::Config.StatsBytes = 100000;
-  frame::Config.StatsSeconds = 1000;
+  settings::Config.StatsBytes = 100000;
+  settings::Config.StatsSeconds = 1000;
   session.ExpectedBlocks = 3;
   ConnectSender(data, plan);
   ASSERT_TRUE(XmodemReceive1K("C:\\DL\\..\\IN.BIN"));
@@ -92,10 +92,10 @@ TEST_F(XmodemLineTest, DownloadShowsTheWindowAndKeepsTheStatistics) {
   EXPECT_EQ(rows[9].substr(2, 30), "ACKNOWLEDGING RECEIPT         ");
 
   // 3 blocks of 1024 bytes added to the history; the name is kept for the exit reminder.
-  EXPECT_EQ(frame::Config.StatsBytes, 100000 + 3072);
-  EXPECT_GT(frame::Config.StatsSeconds, 1000 + 10);
+  EXPECT_EQ(settings::Config.StatsBytes, 100000 + 3072);
+  EXPECT_GT(settings::Config.StatsSeconds, 1000 + 10);
   std::string name;
-  ASSERT_TRUE(frame::state.DownloadedFiles.Pop(name));
+  ASSERT_TRUE(settings::state.DownloadedFiles.Pop(name));
   EXPECT_EQ(name, "C:\\DL\\..\\IN.BIN");
   // The window is gone.
   EXPECT_EQ(Row(14).find("Downloading"), std::string::npos);
@@ -158,7 +158,7 @@ TEST_F(XmodemLineTest, DoubleCanEndsTheDownloadAsAborted) {
   EXPECT_EQ(sent.receivedFromUs.substr(sent.receivedFromUs.size() - 2), "\x15\x06");
   // The blocks received so far stay in the file; nothing is pushed for the reminder.
   EXPECT_TRUE(Received() == Pattern(5000).substr(0, 2048));
-  EXPECT_TRUE(frame::state.DownloadedFiles.Empty());
+  EXPECT_TRUE(settings::state.DownloadedFiles.Empty());
 }
 
 // lrzsz cancels with a burst of CANs wiped by as many backspaces, and then falls silent.

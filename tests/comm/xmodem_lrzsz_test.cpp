@@ -65,7 +65,7 @@ TEST_P(XmodemLrzszTest, SxIntoOurReceiverBothBlockSizes) {
     EXPECT_TRUE(testing::ReadHostFile(Path("IN.BIN")) == AsSxSendsIt(sent, large))
         << "received file differs";
     std::string pushed;
-    ASSERT_TRUE(frame::state.DownloadedFiles.Pop(pushed));
+    ASSERT_TRUE(settings::state.DownloadedFiles.Pop(pushed));
     EXPECT_EQ(pushed, "C:\\IN.BIN");
     // The cable closes with the peer; the next round dials again.
     platform::ResetSerialHardware();

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "frame/frame_state.h"
 #include "frame/startup.h"
+#include "settings/program_state.h"
 #include "support/temp_drive.h"
 #include "ui/ui_fixture.h"
 

@@ -1,11 +1,11 @@
 #include "frame/guildhouse_setup.h"
 
-#include "frame/config_file.h"
 #include "frame/exit_reminder.h"
 #include "frame/frame_fixture.h"
 #include "frame/main_menu.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
+#include "settings/config_file.h"
 #include "ui/dates.h"
 #include "ui/menu_state.h"
 
@@ -31,17 +31,17 @@ std::string IndexLine(const std::string& page, const std::string& name) {
 class GuildHouseSetupTest : public FrameTest {
  protected:
   void AddNamed(int index, const std::string& name) {
-    GuildHouseEntry& entry = GuildHouses.Entry(index);
-    entry = GuildHouseEntry{};
+    settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(index);
+    entry = settings::GuildHouseEntry{};
     entry.Name = name;
     entry.Page = std::to_string(100 + index);
     entry.WorkFileBase = "GH" + std::to_string(index);
-    GuildHouses.GuildHouseCount = std::max(GuildHouses.GuildHouseCount, index);
+    settings::GuildHouses.GuildHouseCount = std::max(settings::GuildHouses.GuildHouseCount, index);
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (int i = 1; i <= GuildHouses.GuildHouseCount; ++i) {
-      names.push_back(GuildHouses.Entry(i).Name);
+    for (int i = 1; i <= settings::GuildHouses.GuildHouseCount; ++i) {
+      names.push_back(settings::GuildHouses.Entry(i).Name);
     }
     return names;
   }
@@ -71,9 +71,9 @@ TEST_F(GuildHouseSetupTest, AddLooksUpTheNameAndDerivesTheWorkFiles) {
   });
   fake.TypeText(kEsc);
   GuildHouseConfigurationMenu();
-  EXPECT_EQ(state.NavigationCode, kToMainMenu);
-  ASSERT_EQ(GuildHouses.GuildHouseCount, 1);
-  const GuildHouseEntry& entry = GuildHouses.Entry(1);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+  ASSERT_EQ(settings::GuildHouses.GuildHouseCount, 1);
+  const settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
   EXPECT_EQ(entry.Page, "42");
   EXPECT_EQ(entry.Name, "Writers' Guild");
   EXPECT_EQ(entry.WorkFileBase, "WRITERSG");
@@ -82,9 +82,9 @@ TEST_F(GuildHouseSetupTest, AddLooksUpTheNameAndDerivesTheWorkFiles) {
 
   // The GuildHouse persists: the exit saves it and the next start loads it.
   ExitReminder();
-  SetDefaults();
-  ASSERT_TRUE(LoadConfiguration());
-  EXPECT_EQ(GuildHouses.Entry(1).Name, "Writers' Guild");
+  settings::SetDefaults();
+  ASSERT_TRUE(settings::LoadConfiguration());
+  EXPECT_EQ(settings::GuildHouses.Entry(1).Name, "Writers' Guild");
 }
 
 TEST_F(GuildHouseSetupTest, WorkFilesFromTheNameAndUnusableNamesKeepTheUserInTheField) {
@@ -113,10 +113,10 @@ TEST_F(GuildHouseSetupTest, WorkFilesFromTheNameAndUnusableNamesKeepTheUserInThe
   fake.TypeText(kEsc);
   fake.TypeText(kEsc);
   GuildHouseConfigurationMenu();
-  ASSERT_EQ(GuildHouses.GuildHouseCount, 1);
-  EXPECT_EQ(GuildHouses.Entry(1).WorkFileBase, "PCUF");
-  EXPECT_EQ(GuildHouses.Entry(1).LibraryPath, "C:\\DOWN-LDS\\");
-  EXPECT_EQ(ui::DayToDateText(GuildHouses.Entry(1).LastFileDate), "900101");
+  ASSERT_EQ(settings::GuildHouses.GuildHouseCount, 1);
+  EXPECT_EQ(settings::GuildHouses.Entry(1).WorkFileBase, "PCUF");
+  EXPECT_EQ(settings::GuildHouses.Entry(1).LibraryPath, "C:\\DOWN-LDS\\");
+  EXPECT_EQ(ui::DayToDateText(settings::GuildHouses.Entry(1).LastFileDate), "900101");
 }
 
 TEST_F(GuildHouseSetupTest, AddsThatAreNotSavedLeaveTheCountAsItWas) {
@@ -128,8 +128,8 @@ TEST_F(GuildHouseSetupTest, AddsThatAreNotSavedLeaveTheCountAsItWas) {
   fake.TypeText(kEsc);  // saved without a page: not saved
   fake.TypeText(kEsc);
   GuildHouseConfigurationMenu();
-  EXPECT_EQ(GuildHouses.GuildHouseCount, 0);
-  EXPECT_TRUE(GuildHouses.Entry(1).Page.empty());
+  EXPECT_EQ(settings::GuildHouses.GuildHouseCount, 0);
+  EXPECT_TRUE(settings::GuildHouses.Entry(1).Page.empty());
 }
 
 TEST_F(GuildHouseSetupTest, ElevenIsTheMost) {
@@ -139,7 +139,7 @@ TEST_F(GuildHouseSetupTest, ElevenIsTheMost) {
   fake.TypeText(" ");
   fake.TypeText(kEsc);
   GuildHouseConfigurationMenu();
-  EXPECT_EQ(GuildHouses.GuildHouseCount, 11);
+  EXPECT_EQ(settings::GuildHouses.GuildHouseCount, 11);
 }
 
 TEST_F(GuildHouseSetupTest, EditDeleteAndSortThroughThePicker) {
@@ -171,16 +171,16 @@ TEST_F(GuildHouseSetupTest, EditDeleteAndSortThroughThePicker) {
   fake.TypeText(kEsc);  // the picker is left without deleting
   fake.PressScan(scan::F(4));
   GuildHouseConfigurationMenu();
-  EXPECT_EQ(state.NavigationCode, kToTerminalMenu);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToTerminalMenu);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "gamma"}));
-  EXPECT_EQ(GuildHouses.Entry(3).Name, "");
+  EXPECT_EQ(settings::GuildHouses.Entry(3).Name, "");
 }
 
 TEST_F(GuildHouseSetupTest, MainMenuListsTheGuildHousesWithTheirMarks) {
   AddNamed(1, "Writers");
   AddNamed(2, "Painters");
-  GuildHouses.Entry(2).ActivityFlags[5] = true;
-  GuildHouses.Entry(1).ActivityFlags[8] = true;  // flags 7..9 make no mark
+  settings::GuildHouses.Entry(2).ActivityFlags[5] = true;
+  settings::GuildHouses.Entry(1).ActivityFlags[8] = true;  // flags 7..9 make no mark
   DrawMainMenu();
   EXPECT_TRUE(fake.ScreenContains("  A Writers  "));
   EXPECT_TRUE(
@@ -191,14 +191,15 @@ TEST_F(GuildHouseSetupTest, MainMenuListsTheGuildHousesWithTheirMarks) {
 
 TEST_F(GuildHouseSetupTest, DispatcherTakesTheLastGuildHouseForALargerCode) {
   for (int i = 1; i <= 3; ++i) AddNamed(i, "G" + std::to_string(i));
-  state.NavigationCode = 5;
+  settings::state.NavigationCode = 5;
+  fake.TypeText("\r");  // the message of the Bulletin Board menu, not in this version
   GuildHouseDispatcher();
-  EXPECT_EQ(state.CurrentGuildHouse, 3);
-  EXPECT_EQ(state.NavigationCode, kToMainMenu);
+  EXPECT_EQ(settings::state.CurrentGuildHouse, 3);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
 }
 
 TEST_F(GuildHouseSetupTest, LookUpGuildHouseName) {
-  GuildHouseEntry entry;
+  settings::GuildHouseEntry entry;
   entry.Name = "As typed";
   entry.Page = "7";
   LookUpGuildHouseName(entry);  // no ORVIA.LST

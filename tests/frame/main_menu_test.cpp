@@ -1,9 +1,9 @@
 #include "frame/main_menu.h"
 
 #include "frame/frame_fixture.h"
-#include "frame/guildhouse_table.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
+#include "settings/guildhouse_table.h"
 #include "ui/menu_state.h"
 
 namespace quillon::frame {
@@ -84,10 +84,10 @@ TEST_F(MainMenuTest, DrawnAsLaidOut) {
 TEST_F(MainMenuTest, MarkInFrontOfMailWhenItsFlagsAreSet) {
   int asked_entry = -99;
   ui::state.ActivityFlag = [&](int flag) {
-    asked_entry = state.CurrentGuildHouse;
+    asked_entry = settings::state.CurrentGuildHouse;
     return flag == 2;
   };
-  state.CurrentGuildHouse = 4;
+  settings::state.CurrentGuildHouse = 4;
   DrawMainMenu();
   EXPECT_EQ(asked_entry, 0);  // the Mail entry
   EXPECT_EQ(Text(7, 1, 10), "\xB3 \xAF  F2 OV");
@@ -116,14 +116,16 @@ TEST_F(MainMenuTest, LettersWithoutGuildHousesShowTheF6Message) {
   }
   fake.TypeText("L\x11");  // "L" is no GuildHouse letter; Ctrl-Q ends
   EXPECT_FALSE(MainMenu());
-  EXPECT_EQ(state.NavigationCode, 0);
+  EXPECT_EQ(settings::state.NavigationCode, 0);
 }
 
 TEST_F(MainMenuTest, LettersBeyondTheConfiguredGuildHousesDoNothing) {
-  GuildHouses.GuildHouseCount = 3;
+  settings::GuildHouses.GuildHouseCount = 3;
   fake.TypeText("DK");
   fake.TypeText("c");
   fake.Then([&] { EXPECT_FALSE(fake.ScreenContains("You must first")); });
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("The Bulletin Board menu")); });
+  fake.TypeText("\r");
   EXPECT_TRUE(MainMenu());  // "C" went to GuildHouse 3 and its menu came back
   EXPECT_FALSE(fake.KeyWaiting());
 }
@@ -132,26 +134,28 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
   struct Case {
     const char* name;
     platform::KeyWord key;
+    const char* shown;  // what the screen says (a section not in this version)
+    const char* leave;  // the keys that close what the key opened
   };
   const Case cases[] = {
-      {"1", platform::KeyForChar('1')},
-      {"2", platform::KeyForChar('2')},
-      {"3", platform::KeyForChar('3')},
-      {"9", platform::KeyForChar('9')},
-      {"F2", platform::MakeKeyWord(scan::F(2), 0)},
-      {"F3", platform::MakeKeyWord(scan::F(3), 0)},
-      {"F4", platform::MakeKeyWord(scan::F(4), 0)},
-      {"F5", platform::MakeKeyWord(scan::F(5), 0)},
-      {"F6", platform::MakeKeyWord(scan::F(6), 0)},
-      {"F7", platform::MakeKeyWord(scan::F(7), 0)},
+      {"1", platform::KeyForChar('1'), "Automatic pass 1 is not available", "\r"},
+      {"2", platform::KeyForChar('2'), "Automatic pass 2 is not available", "\r"},
+      {"3", platform::KeyForChar('3'), "Running user scripts", "\r"},
+      {"9", platform::KeyForChar('9'), "Running user scripts", "\r"},
+      {"F2", platform::MakeKeyWord(scan::F(2), 0), "The OV Mail menu is not available", "\r"},
+      {"F3", platform::MakeKeyWord(scan::F(3), 0), "Miscellaneous Options menu", "\r"},
+      {"F4", platform::MakeKeyWord(scan::F(4), 0), "Terminal menu", "\x1b"},
+      {"F5", platform::MakeKeyWord(scan::F(5), 0), "Quillon setup is not available", "\r"},
+      {"F6", platform::MakeKeyWord(scan::F(6), 0), "GuildHouse", "\x1b"},
+      {"F7", platform::MakeKeyWord(scan::F(7), 0), "The Script menu is not available", "\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fake.PressKey(c.key);
-    if (c.key == platform::MakeKeyWord(scan::F(6), 0)) fake.TypeText("\x1b");  // leaves F6's menu
-    if (c.key == platform::MakeKeyWord(scan::F(4), 0)) fake.TypeText("\x1b");  // the Terminal menu
+    fake.Then([&] { EXPECT_TRUE(fake.ScreenContains(c.shown)); });
+    fake.TypeText(c.leave);
     EXPECT_TRUE(MainMenu());
-    EXPECT_EQ(state.NavigationCode, 0);
+    EXPECT_EQ(settings::state.NavigationCode, 0);
     EXPECT_FALSE(fake.KeyWaiting());
   }
 }
@@ -181,12 +185,18 @@ TEST_F(MainMenuTest, AltF9EndsTheProgramAndNothingIsDrawnAfterwards) {
 TEST_F(MainMenuTest, DispatchLoopEndsOnEveryCode) {
   for (int code : {1, 11, -1, -2, -3, -4, -5, -6, -7, 12, -8}) {
     SCOPED_TRACE(code);
-    state.NavigationCode = code;
-    if (code == kToGuildHouseSetup) fake.TypeText("\x1b");  // leaves the configuration menu
-    if (code == kToTerminalMenu) fake.TypeText("\x1b");
-    if (code == kToTerminalMode) fake.TypeText("\x1b\x1b");  // terminal mode, then its menu
+    settings::state.NavigationCode = code;
+    if (code == settings::kToGuildHouseSetup)
+      fake.TypeText("\x1b");  // leaves the configuration menu
+    else if (code == settings::kToTerminalMenu)
+      fake.TypeText("\x1b");
+    else if (code == settings::kToTerminalMode)
+      fake.TypeText("\x1b\x1b");  // terminal mode, then its menu
+    else if (code < 0 && code != -8)
+      fake.TypeText("\r");  // the message of a section not in this version
     RunDispatchLoop();
-    EXPECT_EQ(state.NavigationCode, 0);
+    EXPECT_EQ(settings::state.NavigationCode, 0);
+    EXPECT_FALSE(fake.KeyWaiting());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/exit_reminder.h"
 #include "frame/frame_fixture.h"
+#include "settings/switches.h"
 #include "ui/colours.h"
 #include "ui/menu_state.h"
 
@@ -36,20 +37,20 @@ TEST(SwitchParsing, NumbersAndFlagsAsTheCommandTailGivesThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
-    std::string tail = MakeCommandTail(c.tail);
-    EXPECT_EQ(SwitchNumber(tail, "/D", 0, 200), c.delay);
-    EXPECT_EQ(SwitchNumber(tail, "/LS", 3, 9), c.script);
-    EXPECT_EQ(HasSwitch(tail, "/MR"), c.reset);
+    std::string tail = settings::MakeCommandTail(c.tail);
+    EXPECT_EQ(settings::SwitchNumber(tail, "/D", 0, 200), c.delay);
+    EXPECT_EQ(settings::SwitchNumber(tail, "/LS", 3, 9), c.script);
+    EXPECT_EQ(settings::HasSwitch(tail, "/MR"), c.reset);
   }
-  EXPECT_EQ(MakeCommandTail(" -mr/Lf -k"), " /MR/LF /K");
-  EXPECT_EQ(MakeCommandTail(std::string(200, 'x')).size(), 127u);
+  EXPECT_EQ(settings::MakeCommandTail(" -mr/Lf -k"), " /MR/LF /K");
+  EXPECT_EQ(settings::MakeCommandTail(std::string(200, 'x')).size(), 127u);
 }
 
 TEST_F(StartUpTest, SwitchesReachTheirSettings) {
   fake.SetCommandTail(" -mr /x/lf /k /nc /cc /LS7");
   InitialiseProgram();
-  const Switches& s = state.Switch;
-  EXPECT_EQ(state.CommandTail, " /MR /X/LF /K /NC /CC /LS7");
+  const settings::Switches& s = settings::state.Switch;
+  EXPECT_EQ(settings::state.CommandTail, " /MR /X/LF /K /NC /CC /LS7");
   EXPECT_TRUE(s.ModemResetAtStart);
   EXPECT_TRUE(s.ClearStatistics);
   EXPECT_TRUE(s.ShowAllLineFeeds);
@@ -59,7 +60,7 @@ TEST_F(StartUpTest, SwitchesReachTheirSettings) {
   EXPECT_FALSE(s.KeepVideoMode);
   EXPECT_EQ(s.LogonScript, 7);
   EXPECT_EQ(s.ModemCommandDelay, 0);
-  EXPECT_TRUE(state.PhoneNotSet);
+  EXPECT_TRUE(settings::state.PhoneNotSet);
   EXPECT_FALSE(ui::state.UseBios);
 }
 
@@ -92,14 +93,14 @@ TEST_F(StartUpTest, ColourSetFollowsTheAdapter) {
 
 TEST_F(StartUpTest, ExitReminderListsTheLastDownloadFirst) {
   EXPECT_EQ(ExitReminder(), "");
-  state.DownloadedFiles.Push("FIRST.ZIP");
-  state.DownloadedFiles.Push("SECOND.TXT");
+  settings::state.DownloadedFiles.Push("FIRST.ZIP");
+  settings::state.DownloadedFiles.Push("SECOND.TXT");
   ui::screen.StartupColour = 0x1E;
   ui::screen.TextColour = 0x4F;
   ui::PutText("menu", 5, 5, 0x0B);
   EXPECT_EQ(ExitReminder(),
             "A reminder - the following files were downloaded:\n  SECOND.TXT\n  FIRST.ZIP\n");
-  EXPECT_TRUE(state.DownloadedFiles.Empty());
+  EXPECT_TRUE(settings::state.DownloadedFiles.Empty());
   EXPECT_EQ(Row(5), std::string(80, ' '));
   EXPECT_EQ(Cell(80, 25).attr, 0x1E);
 }

@@ -1,6 +1,5 @@
 #include "ui/ask_file_name.h"
 
-#include "frame/config_record.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "support/temp_drive.h"
@@ -14,10 +13,6 @@ namespace dos = platform::dos;
 
 class AskFileNameTest : public UiTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    frame::Config = frame::ConfigRecord{};
-  }
   void Enter() { fake.PressKey(platform::MakeKeyWord(platform::scan::kEnter, 13)); }
   void Esc() { fake.PressKey(platform::MakeKeyWord(platform::scan::kEsc, 27)); }
   quillon::testing::TempDrive drive_{fake, "quillon-ask"};

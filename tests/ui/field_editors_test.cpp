@@ -1,6 +1,5 @@
 #include "ui/field_editors.h"
 
-#include "frame/config_record.h"
 #include "platform/keys.h"
 #include "ui/colours.h"
 #include "ui/dates.h"
@@ -28,7 +27,6 @@ class FieldEditorsTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    frame::Config = frame::ConfigRecord{};
     state.LeftMargin = 3;
     MoveCursorAbsolute(3, 5);
     FormLabel("Name:", "");  // field 1 at column 9, row 5
@@ -77,7 +75,7 @@ TEST_F(FieldEditorsTest, LineEditorKeys) {
       {true, "TOO LONG TEXT", {kEnd}, "", "TOO LONG T"},
   };
   for (const auto& c : cases) {
-    frame::Config.DefaultInsert = c.insert;
+    state.DefaultInsert = [&c] { return c.insert; };
     for (const Key& key : c.keys) Press({key});
     EXPECT_EQ(Edit(c.start, 10, {}, c.typed), c.result) << c.start << " " << c.typed;
     EXPECT_EQ(ending_, kEnter);

@@ -1,0 +1,11 @@
+#include "editor/editor_state.h"
+
+namespace quillon::editor {
+
+EditorState editorState;
+
+void InitialiseEditor() {
+  editorState = EditorState{};
+}
+
+}  // namespace quillon::editor

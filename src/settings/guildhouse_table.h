@@ -1,0 +1,71 @@
+// The GuildHouse table: the configured GuildHouses 1..GuildHouseCount and the two
+// pseudo-entries in front of them, 0 for OV Mail and -1 for the terminal.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "settings/program_state.h"
+#include "ui/record_codec.h"
+
+namespace quillon::settings {
+
+inline constexpr int kMailEntry = 0;
+inline constexpr int kTerminalEntry = -1;
+
+inline constexpr size_t kWorkFileBaseLength = 64;
+inline constexpr size_t kPageLength = 3;
+inline constexpr size_t kNameLength = 30;
+inline constexpr size_t kLibraryPathLength = 50;
+inline constexpr size_t kPassOneOptionsLength = 2;
+inline constexpr size_t kArchiveLength = 64;
+
+inline constexpr size_t kGuildHouseEntrySize = 300;
+inline constexpr size_t kOldGuildHouseEntrySize = 219;  // files of version "1.00" and older
+
+// A page of exactly this marks a GuildHouse without a Software Library.
+inline constexpr const char* kNoLibraryPage = "420";
+
+struct GuildHouseEntry {
+  std::string WorkFileBase;
+  std::string Page;
+  std::string Name;
+  // Flags 1..9 (index 0 unused): 1 new messages captured, 2 outgoing items waiting, 3 topics
+  // marked, 4 a new-message check result waiting, 5 files marked, 6 a new file list waiting.
+  std::array<bool, 10> ActivityFlags{};
+  char TopicMarkOrigin = 0;
+  char FileMarkOrigin = 0;
+  int32_t LastFileDate = 0;
+  std::string LibraryPath;
+  std::string PassOneOptions;
+  std::string InputArchive;
+  std::string OutputArchive;
+  bool AutoSave = false;
+
+  // True when any of flags 1..6 is set: the lists mark the GuildHouse.
+  bool HasActivity() const;
+};
+
+struct GuildHouseTable {
+  std::array<GuildHouseEntry, kMaxGuildHouses + 2> Entries;
+  int GuildHouseCount = 0;
+
+  // Entries -1 .. 11.
+  GuildHouseEntry& Entry(int index) { return Entries[static_cast<size_t>(index + 1)]; }
+  const GuildHouseEntry& Entry(int index) const { return Entries[static_cast<size_t>(index + 1)]; }
+};
+
+// The table of the program.
+extern GuildHouseTable GuildHouses;
+
+// Puts in the two pseudo-entries and no configured GuildHouses.
+void SetGuildHouseDefaults(GuildHouseTable& table);
+
+void WriteGuildHouseEntry(ui::RecordWriter& out, const GuildHouseEntry& entry);
+GuildHouseEntry ReadGuildHouseEntry(ui::RecordReader& in);
+// The older 219-byte layout, converted; AutoSave is false.
+GuildHouseEntry ReadOldGuildHouseEntry(ui::RecordReader& in);
+
+}  // namespace quillon::settings

@@ -1,0 +1,7 @@
+#include "settings/program_state.h"
+
+namespace quillon::settings {
+
+State state;
+
+}  // namespace quillon::settings

@@ -1,0 +1,2 @@
+// The main menu, as the upward include above names it.
+#pragma once

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Structure check: every file under src/ includes only its own folder and folders of lower
+# layers. The layers, lowest first (folders on one line are peers and may not include each
+# other):
+layers=(
+  "platform"
+  "ui"
+  "settings"
+  "editor util"
+  "comm"
+  "mail"
+  "library"
+  "board"
+  "account"
+  "script"
+  "frame launcher"
+)
+set -euo pipefail
+src="${1:-$(cd "$(dirname "$0")/../src" && pwd)}"
+declare -A rank
+for i in "${!layers[@]}"; do
+  for folder in ${layers[$i]}; do rank[$folder]=$i; done
+done
+status=0
+while IFS= read -r file; do
+  relative="${file#"$src"/}"
+  folder="${relative%%/*}"
+  if [ -z "${rank[$folder]+set}" ]; then
+    echo "$relative: folder '$folder' has no layer (add it to tools/check_layers.sh)"
+    status=1
+    continue
+  fi
+  while IFS= read -r included; do
+    target="${included%%/*}"
+    [ "$target" = "$folder" ] && continue
+    [ "$target" = "$included" ] && continue  # a file of the same folder, named without one
+    if [ -z "${rank[$target]+set}" ] || [ "${rank[$target]}" -ge "${rank[$folder]}" ]; then
+      echo "$relative includes \"$included\": '$target' is not in a layer below '$folder'"
+      status=1
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+[ "$status" -eq 0 ] && echo "layers: every include points down"
+exit "$status"
