@@ -273,6 +273,15 @@ int RenameFile(const std::string& from, const std::string& to) {
   return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
 }
 
+int ReplaceFile(const std::string& from, const std::string& to) {
+  int error;
+  std::string source = HostPath(from, error);
+  if (error != kOk) return error;
+  std::string target = HostPath(to, error);
+  if (error != kOk) return error;
+  return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
+}
+
 int ReadWholeFile(const std::string& dosName, std::string& bytes) {
   bytes.clear();
   DosFile file;

@@ -77,6 +77,9 @@ class DosFile {
 bool FileExists(const std::string& dosName);
 int DeleteFile(const std::string& dosName);
 int RenameFile(const std::string& from, const std::string& to);
+// Puts the file `from` in the place of `to` in one step, replacing a file of that name: a new
+// copy written whole beside the old one takes its place.
+int ReplaceFile(const std::string& from, const std::string& to);
 // Reads or writes a whole file.
 int ReadWholeFile(const std::string& dosName, std::string& bytes);
 int ReadWholeFile(DosFile& file, std::string& bytes);  // from the file's current position
