@@ -10,4 +10,8 @@ namespace quillon::ui {
 // reads with ReadKeyCode; Esc at once while ExitRequested is set (Alt-F9 was pressed).
 uint8_t GetKey();
 
+// Whether the program may end now (Alt-F9, Ctrl-Q in the main menu): the ConfirmExit hook asks
+// when something must be settled first, such as a call in progress.
+bool ExitConfirmed();
+
 }  // namespace quillon::ui
