@@ -8,17 +8,17 @@ build="$top/build"
 log="$build/build.log"
 "$top/scripts/deps.sh"
 
-# Shows the build's progress lines ("[ 42%] Building CXX object ...") once the first of them
-# comes, under a heading; an up-to-date build prints none, so it stays quiet.
+# Shows the build's progress ("[ 42%] src/comm/log_on.cpp", "[ 70%] Linking executable quil")
+# under a heading once there is any; an up-to-date build has none, so it stays quiet.
 progress() {
   local heading=$1 line shown=no
   while IFS= read -r line; do
-    case "$line" in
-      \[*%\]\ Building* | \[*%\]\ Linking*)
-        [ "$shown" = yes ] || { echo "$heading"; shown=yes; }
-        echo "$line"
-        ;;
-    esac
+    line=$(sed -n \
+      -e 's#^\(\[ *[0-9]*%\]\) Building [A-Z]* object \(.*\)CMakeFiles/[^/]*\.dir/\(.*\)\.o$#\1 \2\3#p' \
+      -e 's#^\(\[ *[0-9]*%\]\) Linking [A-Z]* \(.*\)$#\1 Linking \2#p' <<<"$line")
+    [ -n "$line" ] || continue
+    [ "$shown" = yes ] || { echo "$heading"; shown=yes; }
+    echo "$line"
   done
 }
 

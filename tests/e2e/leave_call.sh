@@ -1,7 +1,8 @@
 #!/bin/bash
 # Leaving quil during a call, in a real terminal against orviad over TCP: Alt-F9 asks first and
-# N keeps the call; Y logs off and records the call; SIGTERM, and the terminal closing (SIGHUP),
-# hang up and record the call too. Each way adds one line to the billing file.
+# N keeps the call; SIGTERM, and the terminal closing (SIGHUP), end the program in good order,
+# with the call hung up and recorded in the billing file. (Y to the question, and the log-off
+# it brings, are tested on virtual time.)
 set -u
 build_dir=$(cd "${1:?usage: leave_call.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/lib/tmux.bash"
@@ -21,26 +22,18 @@ wait_for_records() {
   fail "expected $1 call records in BILLING.TXT: $(cat "$billing" 2>/dev/null)"
 }
 
-# Alt-F9 during a call: the question; N keeps the call, Y logs off and ends the program.
+# Alt-F9 during a call: the question, and N keeps the call. Then SIGTERM.
 start_quil "$work/data"
 log_on_from_terminal_menu
 tmux_ send-keys -t e2e M-F9
 wait_for "A call is in progress. Log off and"
+wait_for "exit?  (Y/N)"
 tmux_ send-keys -t e2e n
 wait_for "A call is in progress." gone
 wait_for "P 1?"
-tmux_ send-keys -t e2e M-F9
-wait_for "A call is in progress. Log off and"
-tmux_ send-keys -t e2e y
-wait_for "QUIL-ENDED 0" present 30
-wait_for_records 1
-
-# SIGTERM during a call.
-start_quil "$work/data"
-log_on_from_terminal_menu
 kill -TERM "$(program_pid)"
 wait_for "QUIL-ENDED 0" present 30
-wait_for_records 2
+wait_for_records 1
 
 # The terminal closes during a call: SIGHUP.
 start_quil "$work/data"
@@ -52,5 +45,5 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 kill -0 "$pid" 2>/dev/null && fail "quil did not end when its terminal closed"
-wait_for_records 3
+wait_for_records 2
 echo "PASS"
