@@ -58,6 +58,10 @@ std::string Masked(const std::string& password) {
   return std::string(password.size(), '*');
 }
 
+std::string YesNo(bool flag) {
+  return ui::YesNoLetter(flag);
+}
+
 // Edits a copy of value and keeps what was typed only when accept allows it; otherwise the
 // user stays in the field with the old value, unless the program is being left.
 template <typename T, typename Edit, typename Accept>
@@ -161,28 +165,23 @@ const Field kFields[kFieldCount] = {
      [](int f) {
        return EditScrolling(f, Config.NoConnectMessage, settings::kNoConnectMessageLength);
      }},
-    {"Video options:", "   Long screen EGA:", 1,
-     [] { return std::string(ui::YesNoLetter(Config.LongScreenEga)); },
+    {"Video options:", "   Long screen EGA:", 1, [] { return YesNo(Config.LongScreenEga); },
      [](int f) {
        uint8_t key = EditYesNo(f, Config.LongScreenEga);
        ui::state.LongScreenEga = Config.LongScreenEga;  // the screen layer's copy
        return key;
      }},
-    {"GuildHouse options:", "   Use usual marks?", 1,
-     [] { return std::string(ui::YesNoLetter(Config.UseUsualMarks)); },
+    {"GuildHouse options:", "   Use usual marks?", 1, [] { return YesNo(Config.UseUsualMarks); },
      [](int f) { return EditYesNo(f, Config.UseUsualMarks); }},
-    {nullptr, "     Use Xmodem-1k?", 1,
-     [] { return std::string(ui::YesNoLetter(Config.UseXmodem1K)); },
+    {nullptr, "     Use Xmodem-1k?", 1, [] { return YesNo(Config.UseXmodem1K); },
      [](int f) { return EditYesNo(f, Config.UseXmodem1K); }},
-    {"Editor options:", " Default to insert?", 1,
-     [] { return std::string(ui::YesNoLetter(Config.DefaultInsert)); },
+    {"Editor options:", " Default to insert?", 1, [] { return YesNo(Config.DefaultInsert); },
      [](int f) {
        uint8_t key = EditYesNo(f, Config.DefaultInsert);
        editor::editorState.InsertMode = Config.DefaultInsert;
        return key;
      }},
-    {"OV Mail options:", "   Automatic Xmodem?", 1,
-     [] { return std::string(ui::YesNoLetter(Config.AutoXmodem)); },
+    {"OV Mail options:", "   Automatic Xmodem?", 1, [] { return YesNo(Config.AutoXmodem); },
      [](int f) { return EditYesNo(f, Config.AutoXmodem); }},
     {nullptr, " Input archive file:", kArchiveWidth, [] { return MailEntry().InputArchive; },
      [](int f) {
