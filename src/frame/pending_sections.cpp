@@ -1,10 +1,8 @@
 #include "frame/pending_sections.h"
 
 #include "settings/program_state.h"
-#include "ui/menu_screen.h"
 #include "ui/menu_state.h"
 #include "ui/message_box.h"
-#include "ui/screen.h"
 
 namespace quillon::frame {
 
