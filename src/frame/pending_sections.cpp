@@ -35,8 +35,5 @@ void RunAutomaticPassOne() {
 void RunAutomaticPassTwo() {
   NotAvailable("Automatic pass 2");
 }
-void Setup() {
-  NotAvailable("Quillon setup");
-}
 
 }  // namespace quillon::frame

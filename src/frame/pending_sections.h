@@ -14,6 +14,5 @@ void MiscOptionsMenu();
 // Operations started from the main menu.
 void RunAutomaticPassOne();
 void RunAutomaticPassTwo();
-void Setup();
 
 }  // namespace quillon::frame
