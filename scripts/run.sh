@@ -38,6 +38,8 @@ fi
 
 mkdir -p "$top/demo"
 cd "$top/demo"
+# The example scripts, unless the demo directory has a script file of its own.
+[ -e SCRIPT.TXT ] || cp "$top/scripts/demo/SCRIPT.TXT" SCRIPT.TXT
 program="$build/quillon"
 [ -x "$program" ] || program="$build/quil"
 exec "$program" "$@"

@@ -55,6 +55,10 @@ bool ExitConfirmed() {
   return !state.ConfirmExit || state.ConfirmExit();
 }
 
+uint8_t UpperCaseKey(uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
+}
+
 uint8_t GetKey() {
   const std::string topic = state.HelpTopic;
   const int item = state.HelpItem;

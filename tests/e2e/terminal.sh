@@ -22,8 +22,7 @@ done
 mapfile -t typed < <(grep -o '`[^`]*`' <<<"$first_call" | tr -d '`')
 
 start_orviad
-echo "5551212  127.0.0.1:$orviad_port" >"$work/phonebook"
-export QUILLON_PHONEBOOK="$work/phonebook"
+dial_orviad_by_default
 
 [ -x "$build_dir/quillon" ] || fail "no quillon in $build_dir"
 start_in "$work/data" "SHELL=/bin/sh '$build_dir/quillon'"
