@@ -4,13 +4,15 @@
 
 #include "core/board_index.h"
 #include "core/board_listing.h"
+#include "core/board_posting.h"
 #include "core/call.h"
 #include "core/text.h"
 
 namespace quillon::orviad {
 namespace {
 
-constexpr const char* kBriefLine = "NEW, SET, BROwse, REAd, IND, CAT, PRO, EXIt\n";
+constexpr const char* kBriefLine =
+    "NEW, SET, BROwse, REAd, REPly, STArt, IGNore, SEND, IND, CAT, PRO, EXIt\n";
 
 constexpr const char* kMenu =
     "Bulletin Board menu\n"
@@ -103,7 +105,7 @@ Reply BoardPage::Command(Call& call, const std::string& line) {
   if (word == "BRO") return Browse(call, *this, rest);
   if (word == "REA") return Read(call, *this, rest);
   if (word == "PRO") return Profile(call, rest);
-  return Reply::kUnknown;
+  return PostingCommand(call, *this, word, rest);
 }
 
 void BoardPage::Exit(Call& call) {
@@ -124,6 +126,10 @@ void BoardPage::Help(Call& call) {
       "  REA t what   read topic t (t-u, ALL) of this category: what is NEW, ALL, LAST,\n"
       "               n or n-m (message numbers), DAT<yymmdd (also = and >) or\n"
       "               AUT=address; MAR only topics you wrote in; NOR, CAT=a-b as above\n"
+      "  REP t        reply to topic t\n"
+      "  STA          start a new topic\n"
+      "  SEND         send a message by OV Mail\n"
+      "  IGN t        ignore topic t (t-u) now; IGN t PER for good\n"
       "  PRO NON      plain prompts; PRO MEN shows the menu, PRO BRI the commands\n"
       "  EXI          back to the GuildHouse\n");
 }

@@ -3,8 +3,9 @@
 // category's heading ("Category 1  General Observing"). In menu mode the board's menu, in
 // brief mode a line of its commands, comes before every prompt ("PRO NON" ends either).
 //
-// Commands: SET n, NEW, NEW ALL, IND, CAT, BRO, REA, PRO, EXI (back to the GuildHouse's page),
-// HELP. The listings are in board_listing.h, the topic index in board_index.h.
+// Commands: SET n, NEW, NEW ALL, IND, CAT, BRO, REA, REP, STA, SEND, IGN, PRO, EXI (back to
+// the GuildHouse's page), HELP. The listings are in board_listing.h, the topic index in
+// board_index.h, the commands that take text in board_posting.h.
 #pragma once
 
 #include <string>
