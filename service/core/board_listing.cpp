@@ -97,34 +97,6 @@ std::vector<BoardMessage> Chosen(Board& board, const Selection& selection,
   return chosen;
 }
 
-std::vector<Listed> Collect(BoardPage& page, const Selection& selection, bool headings) {
-  Board& board = page.board();
-  std::vector<BoardCategory> categories;
-  if (selection.categories) {
-    for (BoardCategory& category : board.UsableCategories()) {
-      if (selection.categories->Holds(category.number)) categories.push_back(std::move(category));
-    }
-  } else if (std::optional<BoardCategory> current = board.Category(page.category())) {
-    categories.push_back(*current);
-  }
-  std::vector<Listed> listed;
-  for (const BoardCategory& category : categories) {
-    std::string heading = headings ? BoardPage::Heading(category) : std::string();
-    for (const BoardTopic& topic : board.Topics(category.number)) {
-      if (selection.allTopics ? board.IgnoredForGood(category.number, topic.number)
-                              : !selection.topics.Holds(topic.number)) {
-        continue;
-      }
-      if (selection.marked && !board.HasPosted(category.number, topic.number)) continue;
-      for (BoardMessage& message : Chosen(board, selection, topic)) {
-        listed.push_back(Listed{heading, topic, std::move(message)});
-        heading.clear();
-      }
-    }
-  }
-  return listed;
-}
-
 std::string MessageText(const Listed& item) {
   const BoardMessage& m = item.message;
   std::string text = item.heading.empty() ? std::string() : item.heading + "\n";
@@ -135,6 +107,46 @@ std::string MessageText(const Listed& item) {
   text += "Sub: " + item.topic.title + "\n";
   if (m.number == 1 && !item.topic.header.empty()) text += item.topic.header + "\n";
   return text + "\n" + m.body + "\n\n";
+}
+
+// What a listing shows; `cut` when it stopped at kMaxListing.
+struct Listing {
+  std::vector<Listed> items;
+  bool cut = false;
+};
+
+Listing Collect(BoardPage& page, const Selection& selection, bool headings) {
+  Board& board = page.board();
+  std::vector<BoardCategory> categories;
+  if (selection.categories) {
+    for (BoardCategory& category : board.UsableCategories()) {
+      if (selection.categories->Holds(category.number)) categories.push_back(std::move(category));
+    }
+  } else if (std::optional<BoardCategory> current = board.Category(page.category())) {
+    categories.push_back(*current);
+  }
+  Listing listing;
+  std::size_t size = 0;
+  for (const BoardCategory& category : categories) {
+    std::string heading = headings ? BoardPage::Heading(category) : std::string();
+    for (const BoardTopic& topic : board.Topics(category.number)) {
+      if (selection.allTopics ? board.IgnoredForGood(category.number, topic.number)
+                              : !selection.topics.Holds(topic.number)) {
+        continue;
+      }
+      if (selection.marked && !board.HasPosted(category.number, topic.number)) continue;
+      for (BoardMessage& message : Chosen(board, selection, topic)) {
+        if (size >= kMaxListing) {
+          listing.cut = true;
+          return listing;
+        }
+        listing.items.push_back(Listed{heading, topic, std::move(message)});
+        size += MessageText(listing.items.back()).size();
+        heading.clear();
+      }
+    }
+  }
+  return listing;
 }
 
 // Lists the messages one at a time, asking after each whether to go on.
@@ -184,32 +196,23 @@ class NotAvailable : public Dialogue {
   int topic_;
 };
 
-void List(Call& call, BoardPage& page, std::vector<Listed> listed, bool nonStop,
-          const char* nothing) {
-  if (listed.empty()) {
+void List(Call& call, BoardPage& page, Listing listing, bool nonStop, const char* nothing) {
+  if (listing.items.empty()) {
     call.Say(std::string(nothing) + "\n");
     return;
   }
-  std::size_t size = 0;
-  std::size_t taken = 0;
-  while (taken < listed.size() && size < kMaxListing) {
-    size += MessageText(listed[taken]).size();
-    ++taken;
-  }
-  bool cut = taken < listed.size();
-  listed.resize(taken);
   if (!nonStop) {
-    call.Push(std::make_unique<PausedListing>(page.board(), std::move(listed)));
+    call.Push(std::make_unique<PausedListing>(page.board(), std::move(listing.items)));
     return;
   }
   std::vector<std::int64_t> ids;
-  for (const Listed& item : listed) {
+  for (const Listed& item : listing.items) {
     call.Say(MessageText(item));
     ids.push_back(item.message.id);
   }
   page.board().MarkRead(ids);
-  if (cut) {
-    call.Say("The listing stops after " + std::to_string(taken) +
+  if (listing.cut) {
+    call.Say("The listing stops after " + std::to_string(ids.size()) +
              " messages; ask for the others with a narrower command.\n");
   }
   call.Say("\n");

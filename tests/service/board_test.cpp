@@ -369,6 +369,23 @@ TEST_F(Boards, WithoutNorTheListingAsksAfterEachMessage) {
       << "what was not shown stays new";
 }
 
+TEST_F(Boards, ALongListingStopsAndTheRestStaysNew) {
+  Board writer(service_.db(), "615", "KPL20417");
+  std::vector<BoardMessage> flood(1500, BoardMessage{0, 1, 5, 0, "KPL20417", "Ada Whitcombe",
+                                                     "911213", "12:00", std::string(200, 'x')});
+  ASSERT_TRUE(writer.AddMessages(1, 5, flood));
+  BoardCall board(service_, "HRQ93861,MOSSFERN,615;1");
+  std::string first = board.Command("BRO NOR CAT=1");
+  EXPECT_LT(first.size(), 300u * 1024);
+  EXPECT_NE(first.find("The listing stops after "), std::string::npos);
+  std::size_t listed = ListedMessages(first).size();
+  std::size_t rest = ListedMessages(board.Command("BRO NOR CAT=1")).size();
+  EXPECT_GT(rest, 0u);
+  EXPECT_LT(rest, 1500u);
+  EXPECT_EQ(LineBack(board.Command("BRO NOR CAT=1"), 1), "There are no new messages to browse.")
+      << listed << " + " << rest;
+}
+
 // ---- Known questions ----
 
 TEST_F(Boards, FirstVisitsAskTheKnownQuestionsOnce) {
