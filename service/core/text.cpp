@@ -34,6 +34,16 @@ std::vector<std::string> SplitOn(const std::string& text, char separator, std::s
   return parts;
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+std::string Plural(long long count, const char* word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
 bool IsNumber(const std::string& text) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text) {
