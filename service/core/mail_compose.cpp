@@ -143,8 +143,8 @@ void SendLetter(Call& call, LetterDraft draft, const std::vector<std::string>& l
     }
     for (const std::string& word : Words(trimmed.substr(5))) {
       std::optional<Mailbox> box = FindMailbox(call.db(), word);
-      if (!box || (!Holds(draft, box->address) &&
-                   draft.to.size() + draft.cc.size() >= kMaxAddressees)) {
+      if (!box ||
+          (!Holds(draft, box->address) && draft.to.size() + draft.cc.size() >= kMaxAddressees)) {
         skipped.push_back(word.substr(0, kMaxAddress));
       } else if (!Holds(draft, box->address)) {
         draft.cc.push_back(box->address);

@@ -47,8 +47,9 @@ void FileLetter::Line(Call& call, const std::string& line) {
     case Step::kName:
       name_ = ServiceFileName(answer);
       if (name_.empty()) {
-        call.Say("A file's name has 1 to 12 letters, digits, dots, dashes or underlines.\n"
-                 "The letter is not sent.\n");
+        call.Say(
+            "A file's name has 1 to 12 letters, digits, dots, dashes or underlines.\n"
+            "The letter is not sent.\n");
         call.Finish(this);
         return;
       }

@@ -14,9 +14,9 @@ constexpr std::size_t kMaxListed = 99;
 constexpr std::size_t kBlock = 128;
 
 // One line of the listing: the file name starts in column 65.
-std::string QueueLine(const std::string& number, const std::string& item,
-                      const std::string& from, const std::string& date, const std::string& bytes,
-                      const std::string& subject, const std::string& file) {
+std::string QueueLine(const std::string& number, const std::string& item, const std::string& from,
+                      const std::string& date, const std::string& bytes, const std::string& subject,
+                      const std::string& file) {
   char line[128];
   std::snprintf(line, sizeof line, "%6.6s %-7.7s %-12.12s %-6.6s %8.8s %-19.19s %s\n",
                 number.c_str(), item.c_str(), from.c_str(), date.c_str(), bytes.c_str(),

@@ -103,7 +103,8 @@ std::string ListedLetter(const Letter& letter) {
   text += "Sub: " + letter.subject + "\n";
   if (!letter.fileName.empty()) {
     text += "This letter has a file: " + letter.fileName + " (" +
-            Plural(static_cast<long long>(letter.fileSize), "byte") + "), sent to your file queue.\n";
+            Plural(static_cast<long long>(letter.fileSize), "byte") +
+            "), sent to your file queue.\n";
   }
   text += AddressLines("To:", letter.to);
   text += AddressLines("cc:", letter.cc);

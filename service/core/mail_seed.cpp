@@ -19,8 +19,8 @@ bool SeedAddresses(Database& db, const SeedRecord& r, const char* field,
     if (word.empty()) continue;
     std::optional<Mailbox> box = FindMailbox(db, word);
     if (!box) {
-      error = "line " + std::to_string(r.line) + ": [" + r.kind + "] names the unknown address " +
-              word;
+      error =
+          "line " + std::to_string(r.line) + ": [" + r.kind + "] names the unknown address " + word;
       return false;
     }
     addresses.push_back(box->address);

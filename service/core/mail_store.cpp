@@ -31,8 +31,8 @@ CREATE TABLE IF NOT EXISTS mail_circulars(
 )sql";
 
 std::vector<std::string> Addressees(Database& db, std::int64_t item, bool cc) {
-  Statement query = db.Prepare(
-      "SELECT address FROM mail_copies WHERE item = ? AND is_cc = ? ORDER BY rowid");
+  Statement query =
+      db.Prepare("SELECT address FROM mail_copies WHERE item = ? AND is_cc = ? ORDER BY rowid");
   query.Bind(1, item).Bind(2, std::int64_t{cc});
   std::vector<std::string> addresses;
   while (query.Step()) addresses.push_back(query.Text(0));
@@ -59,8 +59,7 @@ Letter ReadLetter(Database& db, Statement& row) {
   return letter;
 }
 
-bool AddCopy(Database& db, std::int64_t item, const std::string& address, bool cc,
-             bool withFile) {
+bool AddCopy(Database& db, std::int64_t item, const std::string& address, bool cc, bool withFile) {
   Statement exists = db.Prepare("SELECT 1 FROM mail_copies WHERE item = ? AND address = ?");
   exists.Bind(1, item).Bind(2, address);
   if (exists.Step()) return true;
@@ -132,9 +131,8 @@ bool AddMailbox(Database& db, const std::string& address, const std::string& use
 
 std::int64_t StoreLetter(Database& db, const LetterDraft& draft) {
   Changes changes(db);
-  if (!db.Prepare(
-             "INSERT INTO mail_letters(sender, subject, sent, time, body, file_name, file) "
-             "VALUES(?,?,?,?,?,?,?)")
+  if (!db.Prepare("INSERT INTO mail_letters(sender, subject, sent, time, body, file_name, file) "
+                  "VALUES(?,?,?,?,?,?,?)")
            .Bind(1, draft.sender)
            .Bind(2, draft.subject.substr(0, kMaxLetterSubject))
            .Bind(3, draft.sent)
@@ -178,11 +176,10 @@ std::string LetterFile(Database& db, std::int64_t item) {
 
 std::vector<Letter> UnreadLetters(Database& db, const std::string& address, std::size_t maxBytes,
                                   std::size_t& more) {
-  Statement query = db.Prepare(
-      std::string("SELECT ") + kLetterColumns +
-      " FROM mail_copies c JOIN mail_letters l ON l.item = c.item"
-      " LEFT JOIN mailboxes b ON b.address = l.sender"
-      " WHERE c.address = ? AND c.is_read = 0 ORDER BY l.item");
+  Statement query = db.Prepare(std::string("SELECT ") + kLetterColumns +
+                               " FROM mail_copies c JOIN mail_letters l ON l.item = c.item"
+                               " LEFT JOIN mailboxes b ON b.address = l.sender"
+                               " WHERE c.address = ? AND c.is_read = 0 ORDER BY l.item");
   query.Bind(1, address);
   std::vector<Letter> letters;
   std::size_t bytes = 0;

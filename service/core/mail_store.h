@@ -51,9 +51,9 @@ struct LetterDraft {
   std::vector<std::string> to;
   std::vector<std::string> cc;
   std::string subject;
-  std::string body;  // lines joined with "\n"
-  std::string sent;  // YYMMDD
-  std::string time;  // HH:MM
+  std::string body;      // lines joined with "\n"
+  std::string sent;      // YYMMDD
+  std::string time;      // HH:MM
   std::string fileName;  // empty: no file
   std::string file;
 };
