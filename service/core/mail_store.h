@@ -21,7 +21,6 @@ inline constexpr std::size_t kMaxAddress = 12;
 inline constexpr std::size_t kMaxLetterSubject = 60;
 inline constexpr std::size_t kMaxAddressees = 20;
 inline constexpr std::size_t kMaxLetterFile = 1024 * 1024;
-inline constexpr std::int64_t kMaxItem = 9999999;
 
 // Creates the tables when missing and gives every account without a mailbox one named after
 // its user number; true on success.
