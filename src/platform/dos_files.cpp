@@ -262,15 +262,34 @@ int DeleteFile(const std::string& dosName) {
   return ::unlink(path.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
 }
 
-int RenameFile(const std::string& from, const std::string& to) {
+namespace {
+
+int MoveFile(const std::string& from, const std::string& to, bool replace) {
   int error;
   std::string source = HostPath(from, error);
   if (error != kOk) return error;
   std::string target = HostPath(to, error);
   if (error != kOk) return error;
   struct stat info {};
-  if (stat(target.c_str(), &info) == 0) return kAccessDenied;  // DOS never renames over a file
+  if (!replace && stat(target.c_str(), &info) == 0) return kAccessDenied;
   return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
+}
+
+}  // namespace
+
+int RenameFile(const std::string& from, const std::string& to) {
+  return MoveFile(from, to, false);  // DOS never renames over a file
+}
+
+int ReplaceFile(const std::string& from, const std::string& to) {
+  return MoveFile(from, to, true);
+}
+
+int MakeOwnerOnly(const std::string& dosName) {
+  int error;
+  std::string path = HostPath(dosName, error);
+  if (error != kOk) return error;
+  return ::chmod(path.c_str(), 0600) == 0 ? kOk : ErrorFromErrno(errno);
 }
 
 int ReadWholeFile(const std::string& dosName, std::string& bytes) {

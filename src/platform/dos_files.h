@@ -77,6 +77,11 @@ class DosFile {
 bool FileExists(const std::string& dosName);
 int DeleteFile(const std::string& dosName);
 int RenameFile(const std::string& from, const std::string& to);
+// Puts the file in place of another in one step (the other, if any, is gone only once this one
+// is there): how a rewritten file replaces the old one.
+int ReplaceFile(const std::string& from, const std::string& to);
+// Makes the file readable and writable by its owner alone.
+int MakeOwnerOnly(const std::string& dosName);
 // Reads or writes a whole file.
 int ReadWholeFile(const std::string& dosName, std::string& bytes);
 int ReadWholeFile(DosFile& file, std::string& bytes);  // from the file's current position
