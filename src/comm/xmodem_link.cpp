@@ -87,7 +87,7 @@ int DiscardWaiting(int canRun) {
   return canRun;
 }
 
-bool LineQuiet() {
+bool WaitLineQuiet() {
   platform::Platform& p = platform::Current();
   double deadline = p.Now() + kQuietSeconds;
   while (!RxAvailable() && p.Now() < deadline) {
@@ -105,7 +105,7 @@ double PurgeLimit() {
 Purge PurgeLine(uint8_t lastByte, double until) {
   platform::Platform& p = platform::Current();
   int canRun = CanRunAfter(0, lastByte);
-  while (!LineQuiet()) {
+  while (!WaitLineQuiet()) {
     // A line that floods gives the waits no chance to see a key.
     if (xmodem.TransferDone || CheckEscape()) return Purge::Noisy;
     canRun = DiscardWaiting(canRun);
@@ -115,9 +115,7 @@ Purge PurgeLine(uint8_t lastByte, double until) {
   return canRun >= 2 ? Purge::Cancelled : Purge::Quiet;
 }
 
-void NakBlock(uint8_t lastByte) {
-  if (xmodem.TransferDone) return;
-  Purge purge = PurgeLine(lastByte, platform::Current().Now() + PurgeLimit());
+void AnswerAfterPurge(Purge purge, uint8_t answer) {
   if (xmodem.TransferDone) return;
   if (purge == Purge::Cancelled) {
     EndCancelledByPeer();
@@ -126,7 +124,12 @@ void NakBlock(uint8_t lastByte) {
   // A line that never goes quiet (noise, an echo, a babbling peer) must not hold the transfer:
   // the failed purge is an error, so the error limit ends it.
   if (purge == Purge::Noisy) CountError();
-  if (!xmodem.TransferDone) TxRawChar(kNak);
+  if (!xmodem.TransferDone) TxRawChar(answer);
+}
+
+void NakBlock(uint8_t lastByte) {
+  if (xmodem.TransferDone) return;
+  AnswerAfterPurge(PurgeLine(lastByte, platform::Current().Now() + PurgeLimit()), kNak);
 }
 
 void EndCancelledByPeer() {

@@ -39,9 +39,12 @@ Purge PurgeLine(uint8_t lastByte, double until);
 // at the line's speed and fall silent, and never less than the wait for a block.
 double PurgeLimit();
 // Waits two seconds for a quiet line, with Esc watched; true when nothing arrived.
-bool LineQuiet();
-// Purges the line, then NAK; a purge that finds no silence counts as an error, and when the
-// peer cancelled the transfer ends instead (EndCancelledByPeer) and TransferDone is set.
+bool WaitLineQuiet();
+// Sends `answer` after a purge, unless the transfer has ended: a purge that found no silence
+// counts as an error first, and when the peer cancelled the transfer ends instead
+// (EndCancelledByPeer).
+void AnswerAfterPurge(Purge purge, uint8_t answer);
+// Purges the line within PurgeLimit, then NAK (AnswerAfterPurge).
 void NakBlock(uint8_t lastByte = 0);
 // Ends a transfer the peer cancelled: ACK for its cancel, the status text, Aborted.
 void EndCancelledByPeer();

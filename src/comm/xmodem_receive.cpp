@@ -64,13 +64,7 @@ void SkipDuplicate() {
     purge = PurgeLine(0, until);
     if (purge == Purge::Quiet) PauseSeconds(kDuplicatePause);
   } while (purge == Purge::Quiet && !xmodem.TransferDone && RxAvailable());
-  if (xmodem.TransferDone) return;
-  if (purge == Purge::Cancelled) {
-    EndCancelledByPeer();
-    return;
-  }
-  if (purge == Purge::Noisy) CountError();
-  if (!xmodem.TransferDone) TxRawChar(kAck);
+  AnswerAfterPurge(purge, kAck);
 }
 
 // After the SOH or STX of a block of `size` bytes.
@@ -129,7 +123,7 @@ bool AnswerCanOrEot(uint8_t byte) {
     NakBlock(byte);
     return false;
   }
-  if (!LineQuiet()) {
+  if (!WaitLineQuiet()) {
     if (xmodem.TransferDone) return false;
     ShowTransferStatus(byte == kCan ? "ERRONEOUS CAN" : "ERRONEOUS EOT");
     seen = false;

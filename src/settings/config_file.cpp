@@ -78,6 +78,32 @@ void CheckThroughput(ConfigRecord& config) {
   }
 }
 
+// Reads the file; when it is understood it is taken into Config and GuildHouses and `loaded`
+// is set. The result is the DOS error of the read.
+int ReadConfiguration(bool& loaded) {
+  std::string bytes;
+  int error = platform::dos::ReadWholeFile(kConfigFileName, bytes);
+  loaded = error == platform::dos::kOk && DecodeConfiguration(bytes, Config, GuildHouses);
+  if (loaded) ApplyToScreen();
+  return error;
+}
+
+// Renames the damaged file to the first free backup name, for its owner only; the DOS error
+// when there is none or the rename fails.
+int SetDamagedFileAside(std::string& keptAs) {
+  namespace dos = platform::dos;
+  if (int error = dos::MakeOwnerOnly(kConfigFileName)) return error;
+  for (int i = 0; i < kConfigBackups; ++i) {
+    std::string name =
+        kConfigBackupStem + std::string(1, i == 0 ? 'K' : static_cast<char>('0' + i));
+    if (dos::FileExists(name)) continue;
+    int error = dos::RenameFile(kConfigFileName, name);
+    if (error == dos::kOk) keptAs = name;
+    return error;
+  }
+  return dos::kAccessDenied;
+}
+
 }  // namespace
 
 std::string EncodeConfiguration(const ConfigRecord& config, const GuildHouseTable& table) {
@@ -187,20 +213,6 @@ bool DecodeConfiguration(std::string_view bytes, ConfigRecord& config, GuildHous
   return true;
 }
 
-namespace {
-
-// Reads the file; when it is understood it is taken into Config and GuildHouses and `loaded`
-// is set. The result is the DOS error of the read.
-int ReadConfiguration(bool& loaded) {
-  std::string bytes;
-  int error = platform::dos::ReadWholeFile(kConfigFileName, bytes);
-  loaded = error == platform::dos::kOk && DecodeConfiguration(bytes, Config, GuildHouses);
-  if (loaded) ApplyToScreen();
-  return error;
-}
-
-}  // namespace
-
 bool LoadConfiguration() {
   bool loaded = false;
   ReadConfiguration(loaded);
@@ -224,26 +236,6 @@ void SetDefaults() {
   Config = ConfigRecord{};
   SetGuildHouseDefaults(GuildHouses);
 }
-
-namespace {
-
-// Renames the damaged file to the first free backup name, for its owner only; the DOS error
-// when there is none or the rename fails.
-int SetDamagedFileAside(std::string& keptAs) {
-  namespace dos = platform::dos;
-  if (int error = dos::MakeOwnerOnly(kConfigFileName)) return error;
-  for (int i = 0; i < kConfigBackups; ++i) {
-    std::string name =
-        kConfigBackupStem + std::string(1, i == 0 ? 'K' : static_cast<char>('0' + i));
-    if (dos::FileExists(name)) continue;
-    int error = dos::RenameFile(kConfigFileName, name);
-    if (error == dos::kOk) keptAs = name;
-    return error;
-  }
-  return dos::kAccessDenied;
-}
-
-}  // namespace
 
 ConfigStart StartConfiguration() {
   namespace dos = platform::dos;

@@ -242,14 +242,21 @@ TEST_F(SerialPortTest, ALineThatCannotBeOpenedIsShownOnce) {
   EXPECT_FALSE(CarrierDetect());
 }
 
-TEST(SerialPortLine, EveryByteCrossesATcpCableBothWays) {
+// The port opened on a tcp: cable to a listener of the test's, on the real clock.
+class SerialPortLine : public ::testing::Test {
+ protected:
+  SerialPortLine() {
+    live.platform.env["QUILLON_COM1"] = "tcp:127.0.0.1:" + listener.Port();
+    serial.Settings = SerialSettings{};
+    InitialiseSerialPort();
+    serial.LocalEcho = false;
+    SerialOpen();
+  }
   SerialFixture<platform::testing::LivePlatform> live;
   platform::testing::Listener listener;
-  live.platform.env["QUILLON_COM1"] = "tcp:127.0.0.1:" + listener.Port();
-  serial.Settings = SerialSettings{};
-  InitialiseSerialPort();
-  serial.LocalEcho = false;
-  SerialOpen();
+};
+
+TEST_F(SerialPortLine, EveryByteCrossesATcpCableBothWays) {
   std::string all_bytes;
   for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
   SendChar(0);  // raises DTR: the cable connects
@@ -275,14 +282,7 @@ TEST(SerialPortLine, EveryByteCrossesATcpCableBothWays) {
 // A peer that floods a tcp: cable: the program reads only as far as the ring can take, so the
 // peer is held back by TCP while the program does not read, the waits still return, and
 // everything arrives in order once the program reads.
-TEST(SerialPortLine, AFloodOverATcpCableIsHeldBackAndArrivesWhole) {
-  SerialFixture<platform::testing::LivePlatform> live;
-  platform::testing::Listener listener;
-  live.platform.env["QUILLON_COM1"] = "tcp:127.0.0.1:" + listener.Port();
-  serial.Settings = SerialSettings{};
-  InitialiseSerialPort();
-  serial.LocalEcho = false;
-  SerialOpen();
+TEST_F(SerialPortLine, AFloodOverATcpCableIsHeldBackAndArrivesWhole) {
   SendChar('A');
   ASSERT_TRUE(listener.Accept());
   int peer = listener.Peer();

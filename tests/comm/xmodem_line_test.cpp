@@ -251,10 +251,10 @@ TEST_F(XmodemLineTest, TheQuietLineWaitTakesTwoSecondsAndEndsAtAByteOrEsc) {
   });
   double start = fake().Now();
   babbler->StartAt(start + 3.5);
-  EXPECT_TRUE(LineQuiet());
+  EXPECT_TRUE(WaitLineQuiet());
   EXPECT_NEAR(fake().Now() - start, 36 / platform::kTicksPerSecond, 0.01);
 
-  EXPECT_FALSE(LineQuiet());  // the first byte comes 1.5 s into this wait
+  EXPECT_FALSE(WaitLineQuiet());  // the first byte comes 1.5 s into this wait
   EXPECT_NEAR(fake().Now() - start, 3.5, 0.01);
   EXPECT_FALSE(xmodem.TransferDone);
 
