@@ -7,7 +7,11 @@
 #include "comm/terminal_mode.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
+#include "frame/setup.h"
 #include "platform/keys.h"
+#include "script/interpreter.h"
+#include "script/script_menu.h"
+#include "script/script_state.h"
 #include "settings/program_state.h"
 #include "ui/get_key.h"
 #include "ui/menu_screen.h"
@@ -19,15 +23,6 @@
 namespace quillon::frame {
 
 namespace {
-
-// Up one row, so that the next heading follows the options without a blank row.
-void CursorUp() {
-  ui::MoveCursorAbsolute(ui::ScreenCursorColumn(), ui::ScreenCursorRow() - 1);
-}
-
-uint8_t UpperCase(uint8_t key) {
-  return key >= 'a' && key <= 'z' ? key - 32 : key;
-}
 
 void ChooseGuildHouse(uint8_t letter) {
   int number = letter - 64;
@@ -73,7 +68,7 @@ bool FunctionKey(uint8_t scan) {
 void DrawMainMenu() {
   ui::ClearScreenWithBanner();
   ShowGuildHouseList();
-  ShowUserScripts(16);
+  script::ShowUserScripts(16);
   ui::BeginMenuScreen("Main menu", true, 3, 1, 24, 39);
   ui::MenuHeading("Main sections:");
   ui::MenuOption("A-K", "GuildHouse menu");
@@ -83,16 +78,16 @@ void DrawMainMenu() {
   ui::MenuOption(" F2", "OV Mail menu");
   ui::MenuOption(" F3", "Miscellaneous operations");
   ui::MenuOption(" F4", "Terminal menu");
-  CursorUp();
+  ui::CursorUpOneRow();
   ui::MenuHeading("Automated tasks:");
   ui::MenuOption("1-2", "Perform automatic pass 1 or 2");
   ui::MenuOption("3-9", "Perform user script");
-  CursorUp();
+  ui::CursorUpOneRow();
   ui::MenuHeading("Configuration:");
   ui::MenuOption("F5", "Quillon setup");
   ui::MenuOption("F6", "GuildHouse setup");
   ui::MenuOption("F7", "Script menu");
-  CursorUp();
+  ui::CursorUpOneRow();
   ui::MenuHeading("Hot-keys:");
   ui::MenuOption("    F1 ", "Help!");
   ui::MenuOption("Alt-F8 ", "File reader");
@@ -109,7 +104,7 @@ bool MainMenu() {
     settings::state.NavigationCode = settings::kToMainMenu;
     ui::state.HelpTopic = "Main menu";
     ui::state.HelpItem = 0;
-    uint8_t key = UpperCase(ui::GetKey());
+    uint8_t key = ui::UpperCaseKey(ui::GetKey());
     bool redraw = false;
     if (key == ui::kEsc) {
       if (ui::state.ExitRequested) return false;
@@ -122,8 +117,8 @@ bool MainMenu() {
       RunAutomaticPassTwo();
       redraw = true;
     } else if (key >= '3' && key <= '9') {
-      SetScriptResult(0);
-      RunUserScript(key);
+      script::state.ScriptResult = 0;
+      script::RunUserScript(static_cast<char>(key));
       redraw = true;
     } else if (key >= 'A' && key <= 'K') {
       ChooseGuildHouse(key);
@@ -166,7 +161,7 @@ void RunDispatchLoop() {
         RunAutomaticPassOne();
         break;
       case settings::kToScriptMenu:
-        ScriptMenu();
+        script::ScriptMenu();
         break;
       default:  // not a destination: back to the main menu
         settings::state.NavigationCode = settings::kToMainMenu;
