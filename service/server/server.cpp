@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include "core/call.h"
 #include "core/service.h"
@@ -24,12 +25,28 @@ namespace {
 constexpr std::size_t kReadChunk = 4096;
 // How long accepting rests at the open-file limit when no line closes meanwhile.
 constexpr double kAcceptRetry = 1.0;
+// The kernel cuts the listen backlog to its own maximum (somaxconn), so a burst of callers is
+// queued as far as the system allows.
+constexpr int kBacklog = std::numeric_limits<int>::max();
 
 void SetNonBlocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
 }
 
 }  // namespace
+
+CallOptions StampedWithHostClock(CallOptions options) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  if (options.today.empty()) {
+    char text[8];
+    std::strftime(text, sizeof text, "%y%m%d", &local);
+    options.today = text;
+  }
+  options.answeredMinute = local.tm_hour * 60 + local.tm_min;
+  return options;
+}
 
 double MonotonicNow() {
   timespec ts{};
@@ -66,7 +83,7 @@ bool Server::Listen(const std::string& hostPort, std::string& error) {
   int yes = 1;
   if (listenFd_ < 0 || setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
       bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listenFd_, 16) != 0) {
+      listen(listenFd_, kBacklog) != 0) {
     error = "cannot listen on " + hostPort + ": " + std::strerror(errno);
     if (listenFd_ >= 0) close(listenFd_);
     listenFd_ = -1;
@@ -85,10 +102,11 @@ void Server::AddLine(int inFd, int outFd, bool isSocket) {
   line->outFd = outFd;
   line->isSocket = isSocket;
   double now = MonotonicNow();
+  CallOptions options = StampedWithHostClock(options_);
   if (modemFront_) {
-    line->peer = std::make_unique<ModemFront>(service_, options_, now);
+    line->peer = std::make_unique<ModemFront>(service_, options, now);
   } else {
-    line->peer = DirectLine(service_.Answer(now, options_));
+    line->peer = DirectLine(service_.Answer(now, options));
   }
   lines_.push_back(std::move(line));
 }
@@ -134,7 +152,8 @@ void Server::Poll(double maxWait) {
 
 void Server::Serve(Line& line, double now) {
   char buffer[kReadChunk];
-  for (;;) {
+  // Reading stops at the cap: the caller is dropped below.
+  while (!Overflowing(line)) {
     pollfd ready{line.inFd, POLLIN, 0};
     if (poll(&ready, 1, 0) <= 0) break;
     ssize_t got = read(line.inFd, buffer, sizeof buffer);
@@ -144,7 +163,7 @@ void Server::Serve(Line& line, double now) {
       return;
     }
     line.peer->Receive(std::string_view(buffer, static_cast<std::size_t>(got)), now);
-    if (static_cast<std::size_t>(got) < sizeof buffer || Overflowing(line)) break;
+    if (static_cast<std::size_t>(got) < sizeof buffer) break;
   }
   line.peer->Advance(now);
   line.peer->TakeOutput(now, line.pending);

@@ -21,6 +21,10 @@ double MonotonicNow();
 // The most output one call may have waiting for its caller, unless the server is told less.
 inline constexpr std::size_t kMaxQueuedOutput = std::size_t{1} << 20;
 
+// `options` for a call answered now: the time of day from the host's clock, and the host's
+// date when `options.today` is empty.
+CallOptions StampedWithHostClock(CallOptions options);
+
 class Server {
  public:
   // With `modemFront`, every line reaches a modem bank (modem_front.h) that answers AT
