@@ -210,7 +210,7 @@ TEST(Server, AtTheOpenFileLimitTheServerWaitsForAFreeDescriptor) {
   for (int fd = open("/dev/null", O_RDONLY); fd >= 0; fd = open("/dev/null", O_RDONLY)) {
     fillers.push_back(fd);
   }
-  ASSERT_GE(fillers.size(), 2u);
+  ASSERT_GE(fillers.size(), 4u);
   close(fillers.back());  // room for the caller's socket, none for the server's
   fillers.pop_back();
   int caller = Dial(server);
@@ -221,8 +221,11 @@ TEST(Server, AtTheOpenFileLimitTheServerWaitsForAFreeDescriptor) {
   EXPECT_LT(polls, 50);  // each poll rested until its time was up
   EXPECT_EQ(server.Calls(), 0u);
 
-  close(fillers.back());
-  fillers.pop_back();
+  // One free for the call, and two more: the sanitizers check memory through a pipe.
+  for (int i = 0; i < 3; ++i) {
+    close(fillers.back());
+    fillers.pop_back();
+  }
   for (int i = 0; i < 100 && server.Calls() == 0; ++i) server.Poll(0.05);
   EXPECT_EQ(server.Calls(), 1u);
 
