@@ -111,8 +111,9 @@ bool Ask(std::string& name, bool mustExist, bool allowAppend, Leave leave) {
       result = true;
       break;
     } else {
-      choice = ChooseFileAction("Bad file name! (err=" + IntToText(error) + ")", name, false, false,
-                                leave);
+      // A name the user may not write to is no bad name: say why.
+      std::string why = error == dos::kAccessDenied ? "Access denied!" : "Bad file name!";
+      choice = ChooseFileAction(why + " (err=" + IntToText(error) + ")", name, false, false, leave);
     }
     done = choice != Choice::TryAgain;
     result = choice == Choice::Done;
