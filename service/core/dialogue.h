@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/seed.h"
+
 namespace quillon::orviad {
 
 class Call;
@@ -38,12 +40,20 @@ class Page {
   virtual std::string Prompt() const { return "P " + Number() + "?"; }
 };
 
+// What a module made of a seed record.
+enum class SeedResult { kNotMine, kStored, kFailed };
+
 // A set of pages with their stored data; each command set of the service is one module.
 class Module {
  public:
   virtual ~Module() = default;
   // Creates the module's own tables when missing; true on success.
   virtual bool CreateSchema(Database&) { return true; }
+  // Stores a seed record of a kind the module owns in its tables; kNotMine for other kinds,
+  // kFailed (with `error` when it can say more) for a record it cannot store.
+  virtual SeedResult StoreSeedRecord(Database&, const SeedRecord&, std::string& /*error*/) {
+    return SeedResult::kNotMine;
+  }
   // The page `number` when this module owns it, otherwise nullptr.
   virtual std::unique_ptr<Page> Open(Call& call, const std::string& number) = 0;
 };

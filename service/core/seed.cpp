@@ -1,10 +1,12 @@
 #include "core/seed.h"
 
+#include <cctype>
 #include <sstream>
 
 #include "core/text.h"
 
 namespace quillon::orviad {
+
 bool ParseSeed(const std::string& text, std::vector<SeedRecord>& records, std::string& error) {
   std::istringstream in(text);
   std::string raw;
@@ -50,6 +52,34 @@ bool ParseSeed(const std::string& text, std::vector<SeedRecord>& records, std::s
     }
   }
   return true;
+}
+
+bool Require(const SeedRecord& record, std::initializer_list<const char*> names,
+             std::string& error) {
+  for (const char* name : names) {
+    if (!record.fields.contains(name)) {
+      error =
+          "line " + std::to_string(record.line) + ": [" + record.kind + "] needs \"" + name + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Field(const SeedRecord& record, const char* name) {
+  auto it = record.fields.find(name);
+  return it == record.fields.end() ? std::string() : it->second;
+}
+
+std::int64_t Number(const SeedRecord& record, const char* name) {
+  std::string text = Field(record, name);
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    value = value * 10 + (c - '0');
+    if (value > 1000000000) return -1;
+  }
+  return text.empty() ? -1 : value;
 }
 
 }  // namespace quillon::orviad

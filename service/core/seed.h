@@ -6,6 +6,8 @@
 // begin with "#" are ignored.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,5 +22,13 @@ struct SeedRecord {
 
 // Parses seed text; false with `error` ("line N: ...") when it is malformed.
 bool ParseSeed(const std::string& text, std::vector<SeedRecord>& records, std::string& error);
+
+// Looks up the fields a record must have; false with `error` naming the first missing one.
+bool Require(const SeedRecord& record, std::initializer_list<const char*> names,
+             std::string& error);
+// A field's value; empty when the record does not have it.
+std::string Field(const SeedRecord& record, const char* name);
+// A field's decimal value (at most 1000000000); -1 when it is missing or not a number.
+std::int64_t Number(const SeedRecord& record, const char* name);
 
 }  // namespace quillon::orviad

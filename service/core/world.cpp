@@ -1,6 +1,5 @@
 #include "core/world.h"
 
-#include <cctype>
 #include <cstdint>
 
 #include "core/password.h"
@@ -34,8 +33,6 @@ CREATE TABLE IF NOT EXISTS library_files(
 CREATE TABLE IF NOT EXISTS letters(
   id INTEGER PRIMARY KEY, recipient TEXT NOT NULL, sender TEXT NOT NULL, subject TEXT NOT NULL,
   sent TEXT NOT NULL, body TEXT NOT NULL, is_read INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS products(
-  number INTEGER PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS conference_rooms(
   page TEXT NOT NULL REFERENCES guildhouses(page), number INTEGER NOT NULL
   CHECK(number BETWEEN 1 AND 99), title TEXT NOT NULL, PRIMARY KEY(page, number));
@@ -48,35 +45,6 @@ CREATE TABLE IF NOT EXISTS transfer_files(
   name TEXT PRIMARY KEY COLLATE NOCASE, uploader TEXT NOT NULL, uploaded TEXT NOT NULL,
   content BLOB NOT NULL);
 )sql";
-
-// Looks up the fields a record must have; false with `error` naming the first missing one.
-bool Require(const SeedRecord& record, std::initializer_list<const char*> names,
-             std::string& error) {
-  for (const char* name : names) {
-    if (!record.fields.contains(name)) {
-      error =
-          "line " + std::to_string(record.line) + ": [" + record.kind + "] needs \"" + name + "\"";
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string Field(const SeedRecord& record, const char* name) {
-  auto it = record.fields.find(name);
-  return it == record.fields.end() ? std::string() : it->second;
-}
-
-std::int64_t Number(const SeedRecord& record, const char* name) {
-  std::string text = Field(record, name);
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-    value = value * 10 + (c - '0');
-    if (value > 1000000000) return -1;
-  }
-  return text.empty() ? -1 : value;
-}
 
 bool YesNo(const SeedRecord& record, const char* name) {
   std::string text = Upper(Field(record, name));
@@ -176,14 +144,6 @@ bool StoreRecord(Database& db, const SeedRecord& r, std::string& error) {
         .Bind(5, Field(r, "text"))
         .Run();
   }
-  if (r.kind == "product") {
-    if (!Require(r, {"number", "name", "description"}, error)) return false;
-    return db.Prepare("INSERT INTO products(number, name, description) VALUES(?,?,?)")
-        .Bind(1, Number(r, "number"))
-        .Bind(2, Field(r, "name"))
-        .Bind(3, Field(r, "description"))
-        .Run();
-  }
   if (r.kind == "transfer") {
     if (!Require(r, {"name", "uploader", "date"}, error)) return false;
     return db
@@ -233,14 +193,21 @@ bool WorldIsSeeded(Database& db) {
   return query.Step();
 }
 
-bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records, std::string& error) {
+bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records,
+                     const std::vector<std::unique_ptr<Module>>& modules, std::string& error) {
   if (!db.Exec("BEGIN")) {
     error = db.Error();
     return false;
   }
   for (const SeedRecord& record : records) {
     error.clear();
-    if (!StoreRecord(db, record, error)) {
+    SeedResult result = SeedResult::kNotMine;
+    for (const auto& module : modules) {
+      result = module->StoreSeedRecord(db, record, error);
+      if (result != SeedResult::kNotMine) break;
+    }
+    if (result == SeedResult::kFailed ||
+        (result == SeedResult::kNotMine && !StoreRecord(db, record, error))) {
       if (error.empty()) {
         error = "line " + std::to_string(record.line) + ": [" + record.kind +
                 "] cannot be stored (a duplicate, a bad number or an unknown page?)";
@@ -272,6 +239,15 @@ std::string SeedFileContent(const SeedRecord& record) {
     content.push_back(static_cast<char>(state >> 24));
   }
   return content;
+}
+
+bool ChangeAccountPassword(Database& db, const std::string& userId, const std::string& password) {
+  PasswordHash hash = HashPassword(password);
+  return db.Prepare("UPDATE users SET salt = ?, hash = ? WHERE user_id = ?")
+      .BindBlob(1, hash.salt)
+      .BindBlob(2, hash.hash)
+      .Bind(3, Upper(userId))
+      .Run();
 }
 
 bool CheckAccount(Database& db, const std::string& userId, const std::string& password) {

@@ -2,10 +2,12 @@
 // account check of the log-on.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/database.h"
+#include "core/dialogue.h"
 #include "core/seed.h"
 
 namespace quillon::orviad {
@@ -16,13 +18,17 @@ bool CreateWorldSchema(Database& db);
 // True when the world has been built already (a seeded database).
 bool WorldIsSeeded(Database& db);
 
-// Stores the seed's records in one transaction; false with `error` and nothing stored when a
-// record is incomplete or unknown.
-bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records, std::string& error);
+// Stores the seed's records in one transaction, each kind the modules own in the module's
+// tables; false with `error` and nothing stored when a record is incomplete or unknown.
+bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records,
+                     const std::vector<std::unique_ptr<Module>>& modules, std::string& error);
 
 // The content of a seeded file: its "text" field (lines joined with CR LF) or, for "bytes: N",
 // N bytes of a fixed pattern derived from the file's name.
 std::string SeedFileContent(const SeedRecord& record);
+
+// Gives the account a new password (stored hashed); true on success.
+bool ChangeAccountPassword(Database& db, const std::string& userId, const std::string& password);
 
 // True when `userId` names an account and `password` is its password. The user number is
 // compared without regard to case.

@@ -27,9 +27,6 @@ void SoftwareLibraryMenu() {
 void MailMenu() {
   NotAvailable("The OV Mail menu");
 }
-void MiscOptionsMenu() {
-  NotAvailable("The Miscellaneous Options menu");
-}
 void ScriptMenu() {
   NotAvailable("The Script menu");
 }

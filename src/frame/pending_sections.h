@@ -11,7 +11,6 @@ namespace quillon::frame {
 void BulletinBoardMenu();
 void SoftwareLibraryMenu();
 void MailMenu();
-void MiscOptionsMenu();
 void ScriptMenu();
 
 // Operations started from the main menu.

@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "account/account_state.h"
 #include "comm/call_meter.h"
 #include "comm/log_on.h"
 #include "comm/serial_port.h"
@@ -41,7 +42,8 @@ bool InitialiseProgram() {
   comm::InitialiseSession();
   comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
-  // and mail; bulletin board; scripts; account services.
+  // and mail; bulletin board; scripts.
+  account::InitialiseAccount();
   StartUp();
   return true;
 }

@@ -134,7 +134,7 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
   struct Case {
     const char* name;
     platform::KeyWord key;
-    const char* shown;  // what the screen says (a section not in this version)
+    const char* shown;  // what the screen says (the menu, or a section not in this version)
     const char* leave;  // the keys that close what the key opened
   };
   const Case cases[] = {
@@ -143,7 +143,7 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
       {"3", platform::KeyForChar('3'), "Running user scripts", "\r"},
       {"9", platform::KeyForChar('9'), "Running user scripts", "\r"},
       {"F2", platform::MakeKeyWord(scan::F(2), 0), "The OV Mail menu is not available", "\r"},
-      {"F3", platform::MakeKeyWord(scan::F(3), 0), "Miscellaneous Options menu", "\r"},
+      {"F3", platform::MakeKeyWord(scan::F(3), 0), "Access Orvia product index", "\x1b"},
       {"F4", platform::MakeKeyWord(scan::F(4), 0), "Terminal menu", "\x1b"},
       {"F5", platform::MakeKeyWord(scan::F(5), 0), "Quillon setup is not available", "\r"},
       {"F6", platform::MakeKeyWord(scan::F(6), 0), "GuildHouse", "\x1b"},
@@ -186,10 +186,9 @@ TEST_F(MainMenuTest, DispatchLoopEndsOnEveryCode) {
   for (int code : {1, 11, -1, -2, -3, -4, -5, -6, -7, 12, -8}) {
     SCOPED_TRACE(code);
     settings::state.NavigationCode = code;
-    if (code == settings::kToGuildHouseSetup)
-      fake.TypeText("\x1b");  // leaves the configuration menu
-    else if (code == settings::kToTerminalMenu)
-      fake.TypeText("\x1b");
+    if (code == settings::kToGuildHouseSetup || code == settings::kToTerminalMenu ||
+        code == settings::kToMiscOptionsMenu)
+      fake.TypeText("\x1b");  // leaves the menu
     else if (code == settings::kToTerminalMode)
       fake.TypeText("\x1b\x1b");  // terminal mode, then its menu
     else if (code < 0 && code != -8)

@@ -98,7 +98,7 @@ TEST(Seed, TheDemoWorldHasWhatTheProgramNeeds) {
   }
   EXPECT_GE(count, 3);
   EXPECT_TRUE(db.Prepare("SELECT 1 FROM letters WHERE recipient = 'HRQ93861'").Step());
-  EXPECT_TRUE(db.Prepare("SELECT 1 FROM products").Step());
+  EXPECT_TRUE(db.Prepare("SELECT 1 FROM product_index").Step());
 }
 
 TEST(Accounts, PasswordsAreStoredHashedAndCheckedExactly) {
