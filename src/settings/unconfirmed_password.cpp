@@ -8,17 +8,10 @@ namespace quillon::settings {
 
 namespace dos = platform::dos;
 
-namespace {
-
-// The file holds two lines: the user number and the password.
-std::string FileText(const std::string& password) {
-  return Config.UserId + "\r\n" + password + "\r\n";
-}
-
-}  // namespace
-
 bool KeepUnconfirmedPassword(const std::string& password) {
-  return dos::WriteWholeFile(kUnconfirmedPasswordFile, FileText(password), true) == dos::kOk;
+  // Two lines: the user number and the password.
+  const std::string text = Config.UserId + "\r\n" + password + "\r\n";
+  return dos::WriteWholeFile(kUnconfirmedPasswordFile, text, true) == dos::kOk;
 }
 
 bool UnconfirmedPassword(std::string& password) {

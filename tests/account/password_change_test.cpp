@@ -8,6 +8,7 @@
 #include "account/account_fixture.h"
 #include "account/password_generator.h"
 #include "comm/log_on.h"
+#include "comm/online_screen.h"
 #include "comm/serial_port.h"
 #include "core/call_options.h"
 #include "core/world.h"
@@ -80,6 +81,12 @@ class PasswordChangeTest : public AccountTest {
   std::string Ring() {
     return std::string(comm::serial.ReceiveRing.begin(), comm::serial.ReceiveRing.end());
   }
+  // The on-line window as the last on-line operation left it.
+  std::string OnlineScreenText() {
+    std::string text;
+    for (const platform::Cell& cell : comm::OnlineScreen.Cells) text += static_cast<char>(cell.ch);
+    return text;
+  }
   settings::ConfigRecord SavedConfiguration() {
     settings::ConfigRecord saved;
     settings::GuildHouseTable table;
@@ -103,11 +110,12 @@ TEST_F(PasswordChangeTest, TheServiceTakesTheNewPasswordAndTheNextLogOnUsesIt) {
   EXPECT_EQ(settings::state.NavigationCode, 0);
   EXPECT_EQ(line->Received.substr(3),
             "HRQ93861,MOSSFERN,900;2\rMOSSFERN\rNEWPASS1\rNEWPASS1\rEXI\rBYE\r");
-  // Neither password reached the capture file, the look-back ring or the on-line screen.
+  // Neither password reached the capture file, the look-back ring or the on-line window.
   comm::captures.CaptureFile.Close();
   for (const char* secret : {"MOSSFERN", "NEWPASS1"}) {
     EXPECT_EQ(FileText("CAPTURE.TXT").find(secret), std::string::npos) << secret;
     EXPECT_EQ(Ring().find(secret), std::string::npos) << secret;
+    EXPECT_EQ(OnlineScreenText().find(secret), std::string::npos) << secret;
   }
   EXPECT_NE(FileText("CAPTURE.TXT").find("Password?SECRET\xFAS\r\n"), std::string::npos);
 

@@ -161,6 +161,21 @@ TEST_F(ProductIndexTest, ADamagedListShowsItsWholeLinesAndSendsNoPageThatIsNotAN
   EXPECT_EQ(settings::state.NavigationCode, 0);
 }
 
+TEST_F(ProductIndexTest, TheTableTakesAtMost60LinesBeforeTheFirstEmptyOne) {
+  std::string many;
+  for (int page = 100; page < 170; ++page) many += std::to_string(page) + "  P\r\n";
+  for (const auto& [text, count] :
+       {std::pair<std::string, size_t>{many, 60}, {"001  A\r\n002  B\r\n\r\n003  C\r\n", 2}}) {
+    WriteFile(kProductIndexFile, text);
+    ui::TextFile file;
+    ASSERT_EQ(file.OpenRead(kProductIndexFile), platform::dos::kOk);
+    std::vector<int32_t> table;
+    ASSERT_TRUE(ReadProductTable(file, table));
+    EXPECT_EQ(table.size(), count);
+    EXPECT_EQ(ProductLineAt(file, table.back()).substr(0, 3), count == 60 ? "159" : "002");
+  }
+}
+
 TEST_F(ProductIndexTest, UpdateMarksTheNewPagesAndKeepsTheOthersColumn) {
   WriteFile(kProductIndexFile,
             "001  MAIN         Orvia, the Main Menu\r\n"
