@@ -41,8 +41,8 @@ bool InitialiseProgram() {
   comm::InitialiseXmodem();
   comm::InitialiseSession();
   comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
-  // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
-  // and mail; bulletin board; scripts.
+  // The other subsystems initialise here, before the account services, in this order:
+  // GuildHouse on-line operations; reader and mail; bulletin board; scripts.
   account::InitialiseAccount();
   StartUp();
   return true;
