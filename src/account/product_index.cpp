@@ -12,7 +12,6 @@
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "platform/dos_files.h"
-#include "platform/keys.h"
 #include "platform/platform.h"
 #include "settings/program_state.h"
 #include "ui/colours.h"
