@@ -10,6 +10,9 @@
 #include "frame/pending_sections.h"
 #include "frame/setup.h"
 #include "platform/keys.h"
+#include "script/interpreter.h"
+#include "script/script_menu.h"
+#include "script/script_state.h"
 #include "settings/program_state.h"
 #include "ui/get_key.h"
 #include "ui/menu_screen.h"
@@ -21,10 +24,6 @@
 namespace quillon::frame {
 
 namespace {
-
-uint8_t UpperCase(uint8_t key) {
-  return key >= 'a' && key <= 'z' ? key - 32 : key;
-}
 
 void ChooseGuildHouse(uint8_t letter) {
   int number = letter - 64;
@@ -70,7 +69,7 @@ bool FunctionKey(uint8_t scan) {
 void DrawMainMenu() {
   ui::ClearScreenWithBanner();
   ShowGuildHouseList();
-  ShowUserScripts(16);
+  script::ShowUserScripts(16);
   ui::BeginMenuScreen("Main menu", true, 3, 1, 24, 39);
   ui::MenuHeading("Main sections:");
   ui::MenuOption("A-K", "GuildHouse menu");
@@ -106,7 +105,7 @@ bool MainMenu() {
     settings::state.NavigationCode = settings::kToMainMenu;
     ui::state.HelpTopic = "Main menu";
     ui::state.HelpItem = 0;
-    uint8_t key = UpperCase(ui::GetKey());
+    uint8_t key = ui::UpperCaseKey(ui::GetKey());
     bool redraw = false;
     if (key == ui::kEsc) {
       if (ui::state.ExitRequested) return false;
@@ -119,8 +118,8 @@ bool MainMenu() {
       RunAutomaticPassTwo();
       redraw = true;
     } else if (key >= '3' && key <= '9') {
-      SetScriptResult(0);
-      RunUserScript(key);
+      script::state.ScriptResult = 0;
+      script::RunUserScript(static_cast<char>(key));
       redraw = true;
     } else if (key >= 'A' && key <= 'K') {
       ChooseGuildHouse(key);
@@ -163,7 +162,7 @@ void RunDispatchLoop() {
         RunAutomaticPassOne();
         break;
       case settings::kToScriptMenu:
-        ScriptMenu();
+        script::ScriptMenu();
         break;
       default:  // not a destination: back to the main menu
         settings::state.NavigationCode = settings::kToMainMenu;

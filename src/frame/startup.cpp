@@ -11,6 +11,8 @@
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "platform/platform.h"
+#include "script/script_file.h"
+#include "script/script_state.h"
 #include "settings/config_file.h"
 #include "settings/program_state.h"
 #include "settings/switches.h"
@@ -41,8 +43,10 @@ bool InitialiseProgram() {
   comm::InitialiseXmodem();
   comm::InitialiseSession();
   comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
-  // The other subsystems initialise here, before the account services, in this order:
-  // GuildHouse on-line operations; reader and mail; bulletin board; scripts.
+  // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
+  // and mail; bulletin board; scripts; account services.
+  script::InitialiseScripts();  // installs the log-on script hook
+  script::passHooks = {RunAutomaticPassOne, RunAutomaticPassTwo};
   account::InitialiseAccount();
   StartUp();
   return true;
@@ -53,6 +57,7 @@ void StartUp() {
   // QUILLON.CFG, or the defaults written at once; it brings the colours and the long screen.
   settings::StartConfiguration();
   settings::state.PhoneNotSet = settings::Config.PhoneNumber == settings::kDefaultPhoneNumber;
+  script::LoadScriptNames();
   ui::state.ActivityFlag = CurrentActivityFlag;
   ui::state.DefaultInsert = [] { return settings::Config.DefaultInsert; };
 
