@@ -4,6 +4,7 @@
 
 #include "core/call.h"
 #include "core/database.h"
+#include "core/seed.h"
 #include "core/text.h"
 
 namespace quillon::orviad {
@@ -54,15 +55,17 @@ bool ProductPages::CreateSchema(Database& db) {
       "CHECK(page BETWEEN 1 AND 999), mnemonic TEXT NOT NULL, description TEXT NOT NULL)");
 }
 
-SeedResult ProductPages::StoreSeedRecord(Database& db, const SeedRecord& r, std::string& error) {
-  if (r.kind != "product") return SeedResult::kNotMine;
-  if (!Require(r, {"page", "mnemonic"}, error)) return SeedResult::kFailed;
-  bool stored = db.Prepare("INSERT INTO product_index(page, mnemonic, description) VALUES(?,?,?)")
-                    .Bind(1, Number(r, "page"))
-                    .Bind(2, Upper(Field(r, "mnemonic")))
-                    .Bind(3, Field(r, "description"))
-                    .Run();
-  return stored ? SeedResult::kStored : SeedResult::kFailed;
+bool ProductPages::OwnsSeedKind(const std::string& kind) const {
+  return kind == "product";
+}
+
+bool ProductPages::StoreSeed(Database& db, const SeedRecord& r, std::string& error) {
+  return Require(r, {"page", "mnemonic"}, error) &&
+         db.Prepare("INSERT INTO product_index(page, mnemonic, description) VALUES(?,?,?)")
+             .Bind(1, Number(r, "page"))
+             .Bind(2, Upper(Field(r, "mnemonic")))
+             .Bind(3, Field(r, "description"))
+             .Run();
 }
 
 std::unique_ptr<Page> ProductPages::Open(Call&, const std::string& number) {

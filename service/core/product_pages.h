@@ -10,7 +10,8 @@ namespace quillon::orviad {
 class ProductPages : public Module {
  public:
   bool CreateSchema(Database& db) override;
-  SeedResult StoreSeedRecord(Database& db, const SeedRecord& record, std::string& error) override;
+  bool OwnsSeedKind(const std::string& kind) const override;
+  bool StoreSeed(Database& db, const SeedRecord& record, std::string& error) override;
   std::unique_ptr<Page> Open(Call& call, const std::string& number) override;
 };
 

@@ -6,7 +6,6 @@
 #include "core/text.h"
 
 namespace quillon::orviad {
-
 bool ParseSeed(const std::string& text, std::vector<SeedRecord>& records, std::string& error) {
   std::istringstream in(text);
   std::string raw;
@@ -80,6 +79,11 @@ std::int64_t Number(const SeedRecord& record, const char* name) {
     if (value > 1000000000) return -1;
   }
   return text.empty() ? -1 : value;
+}
+
+bool YesNo(const SeedRecord& record, const char* name) {
+  std::string text = Upper(Field(record, name));
+  return text == "YES" || text == "Y" || text == "1";
 }
 
 }  // namespace quillon::orviad

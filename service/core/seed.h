@@ -23,12 +23,15 @@ struct SeedRecord {
 // Parses seed text; false with `error` ("line N: ...") when it is malformed.
 bool ParseSeed(const std::string& text, std::vector<SeedRecord>& records, std::string& error);
 
-// Looks up the fields a record must have; false with `error` naming the first missing one.
+// True when the record has every field of `names`; otherwise false with `error` naming the
+// first one missing.
 bool Require(const SeedRecord& record, std::initializer_list<const char*> names,
              std::string& error);
-// A field's value; empty when the record does not have it.
+// The value of a field; empty when the record lacks it.
 std::string Field(const SeedRecord& record, const char* name);
-// A field's decimal value (at most 1000000000); -1 when it is missing or not a number.
+// A field's value as a number up to 1000000000; -1 when missing or not such a number.
 std::int64_t Number(const SeedRecord& record, const char* name);
+// True when a field says yes ("yes", "y" or "1", in any case).
+bool YesNo(const SeedRecord& record, const char* name);
 
 }  // namespace quillon::orviad

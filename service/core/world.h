@@ -18,8 +18,9 @@ bool CreateWorldSchema(Database& db);
 // True when the world has been built already (a seeded database).
 bool WorldIsSeeded(Database& db);
 
-// Stores the seed's records in one transaction, each kind the modules own in the module's
-// tables; false with `error` and nothing stored when a record is incomplete or unknown.
+// Stores the seed's records in one transaction: the world's own kinds here, the others by the
+// module that owns them, which then finish their part. False with `error` and nothing stored
+// when a record is incomplete or unknown.
 bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records,
                      const std::vector<std::unique_ptr<Module>>& modules, std::string& error);
 
