@@ -3,6 +3,9 @@
 // under a header rule. Products are "[product]" records of the seed.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/dialogue.h"
 
 namespace quillon::orviad {
