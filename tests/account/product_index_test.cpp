@@ -108,6 +108,22 @@ TEST_F(ProductIndexTest, TheSortOrderAndPlaceAreKeptBetweenVisits) {
   ProductIndex();
 }
 
+TEST_F(ProductIndexTest, CtrlSSearchesAgainAfterTheCurrentLineAndWraps) {
+  WriteFile(kProductIndexFile, kServiceList);
+  // "ro" in any case: 015 (Product), 310 (ASTRONOMY), 615 (PCPROG).
+  fake.TypeText("Sro\r");
+  fake.Then([&] { EXPECT_EQ(CursorRow(), 4); });
+  fake.TypeText("\x13");
+  fake.Then([&] { EXPECT_EQ(CursorRow(), 7); });
+  fake.TypeText("\x13");
+  fake.Then([&] { EXPECT_EQ(CursorRow(), 10); });
+  fake.TypeText("\x13");
+  fake.Then([&] { EXPECT_EQ(CursorRow(), 4); });
+  fake.TypeText("\x1b");
+  ProductIndex();
+  EXPECT_EQ(state.ProductSearch, "ro");
+}
+
 TEST_F(ProductIndexTest, EnterGoesOnLineToTheProductsPageInTerminalMode) {
   WriteFile(kProductIndexFile, kServiceList);
   for (int i = 0; i < 4; ++i) fake.PressScan(scan::kDown);
