@@ -8,6 +8,7 @@
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/waits.h"
+#include "platform/dos_files.h"
 #include "settings/config_file.h"
 #include "settings/config_record.h"
 #include "settings/program_state.h"
@@ -90,16 +91,22 @@ void ChangePassword() {
   settings::Config.PromptChar = kDialoguePrompt;
   const Outcome outcome = PasswordDialogue(password, savedPrompt);
   settings::Config.PromptChar = savedPrompt;
+  bool saved = true;
   if (outcome == Outcome::kChanged) {
     settings::Config.Password = password;
-    settings::SaveConfiguration();
+    saved = settings::SaveConfiguration() == platform::dos::kOk;
     if (!comm::session.Aborted) comm::session.Aborted = !comm::LogOff();
   } else if (!comm::session.Aborted) {
     comm::HangUp();  // leaves the service's dialogue
   }
   ui::ShowStatus("");
   comm::EndOnlineScreen();
-  if (outcome == Outcome::kUnknown) {
+  if (!saved) {
+    // The service holds the new password now: the user must not learn it only at the next
+    // log-on that fails.
+    ui::MessageBox("Orvia took the new password " + password + ", but " +
+                   settings::kConfigFileName + " could not be saved.");
+  } else if (outcome == Outcome::kUnknown) {
     // Both passwords are kept: the next log-on tries the new one first.
     settings::KeepUnconfirmedPassword(password);
     ui::MessageBox("No answer came after the new password " + password +

@@ -123,6 +123,20 @@ TEST_F(PasswordChangeTest, TheServiceTakesTheNewPasswordAndTheNextLogOnUsesIt) {
   EXPECT_NE(line->Received.rfind("HRQ93861,NEWPASS1\r"), std::string::npos);
 }
 
+TEST_F(PasswordChangeTest, AConfigurationThatCannotBeSavedIsToldAtOnce) {
+  settings::state.ConfigKept = platform::dos::kAccessDenied;  // QUILLON.CFG was unreadable
+  fake.TypeText("NEWPASS5\r");
+  ThenLater([&] {
+    EXPECT_TRUE(fake.ScreenContains("Orvia took the new password "));
+    EXPECT_TRUE(fake.ScreenContains("NEWPASS5, but QUILLON.CFG could"));
+  });
+  fake.TypeText(" ");
+  ChangePassword();
+  EXPECT_TRUE(ServiceTakes("NEWPASS5"));
+  EXPECT_EQ(settings::Config.Password, "NEWPASS5");  // in use for the rest of the run
+  EXPECT_FALSE(platform::dos::FileExists(settings::kConfigFileName));
+}
+
 TEST_F(PasswordChangeTest, GeneratedPasswordsFillTheField) {
   auto draw = [&](uint32_t value) {
     fake.QueueRandomBytes({static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), 0, 0});
