@@ -7,6 +7,7 @@
 #include "core/account_pages.h"
 #include "core/board_pages.h"
 #include "core/guildhouse_pages.h"
+#include "core/mail_pages.h"
 #include "core/menu_pages.h"
 #include "core/product_pages.h"
 #include "core/seed.h"
@@ -22,6 +23,7 @@ Service::Service(const std::string& dbPath, const std::string& seedPath) : db_(d
   modules_.push_back(std::make_unique<TransferPages>());
   modules_.push_back(std::make_unique<SuggestionPages>());
   modules_.push_back(std::make_unique<BoardPages>());
+  modules_.push_back(std::make_unique<MailPages>());
   modules_.push_back(std::make_unique<ProductPages>());
   modules_.push_back(std::make_unique<AccountPages>());
   if (!db_.Ok()) {
@@ -76,6 +78,11 @@ bool Service::GuildHouseChoice(Call& call, const std::string& page, int choice) 
   return std::any_of(modules_.begin(), modules_.end(), [&](const auto& module) {
     return module->GuildHouseChoice(call, page, choice);
   });
+}
+
+bool Service::PageCommand(Call& call, const std::string& line) {
+  return std::any_of(modules_.begin(), modules_.end(),
+                     [&](const auto& module) { return module->PageCommand(call, line); });
 }
 
 }  // namespace quillon::orviad
