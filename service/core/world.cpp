@@ -81,8 +81,6 @@ bool StoreRecord(Database& db, const SeedRecord& r, std::string& error) {
         .BindBlob(8, SeedFileContent(r))
         .Run();
   }
-        .Run();
-  }
   if (r.kind == "transfer") {
     if (!Require(r, {"name", "uploader", "date"}, error)) return false;
     return db
