@@ -258,7 +258,9 @@ void Call::Greet() {
 
 bool Call::GoTo(const std::string& ref) {
   std::size_t semicolon = ref.find(';');
+  // Leading zeros do not count: the product index lists page 15 as "015".
   std::string number = Trim(ref.substr(0, semicolon));
+  number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
   std::string choice =
       semicolon == std::string::npos ? std::string() : Trim(ref.substr(semicolon + 1));
   std::unique_ptr<Page> page;

@@ -17,6 +17,7 @@ inline constexpr const char* kDownload = "download";  // after the first block o
 inline constexpr const char* kUpload = "upload";      // after the first block of an upload
 inline constexpr const char* kBye = "bye";            // when "BYE" arrives, before "OFF"
 inline constexpr const char* kMail = "mail";          // once the first letter listed went out
+inline constexpr const char* kPassword = "password";  // when a new password has been stored
 }  // namespace drop
 
 struct CallOptions {

@@ -4,10 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/account_pages.h"
 #include "core/board_pages.h"
 #include "core/guildhouse_pages.h"
 #include "core/mail_pages.h"
 #include "core/menu_pages.h"
+#include "core/product_pages.h"
 #include "core/seed.h"
 #include "core/suggestion_pages.h"
 #include "core/transfer_pages.h"
@@ -22,6 +24,8 @@ Service::Service(const std::string& dbPath, const std::string& seedPath) : db_(d
   modules_.push_back(std::make_unique<SuggestionPages>());
   modules_.push_back(std::make_unique<BoardPages>());
   modules_.push_back(std::make_unique<MailPages>());
+  modules_.push_back(std::make_unique<ProductPages>());
+  modules_.push_back(std::make_unique<AccountPages>());
   if (!db_.Ok()) {
     error_ = "cannot open database " + dbPath + ": " + db_.Error();
     return;

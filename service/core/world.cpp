@@ -21,8 +21,6 @@ CREATE TABLE IF NOT EXISTS library_files(
   uploader TEXT NOT NULL, uploaded TEXT NOT NULL, is_text INTEGER NOT NULL,
   description TEXT NOT NULL, keywords TEXT NOT NULL, downloads INTEGER NOT NULL DEFAULT 0,
   content BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS products(
-  number INTEGER PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS conference_rooms(
   page TEXT NOT NULL REFERENCES guildhouses(page), number INTEGER NOT NULL
   CHECK(number BETWEEN 1 AND 99), title TEXT NOT NULL, PRIMARY KEY(page, number));
@@ -81,14 +79,6 @@ bool StoreRecord(Database& db, const SeedRecord& r, std::string& error) {
         .Bind(6, Field(r, "description"))
         .Bind(7, Field(r, "keywords"))
         .BindBlob(8, SeedFileContent(r))
-        .Run();
-  }
-  if (r.kind == "product") {
-    if (!Require(r, {"number", "name", "description"}, error)) return false;
-    return db.Prepare("INSERT INTO products(number, name, description) VALUES(?,?,?)")
-        .Bind(1, Number(r, "number"))
-        .Bind(2, Field(r, "name"))
-        .Bind(3, Field(r, "description"))
         .Run();
   }
   if (r.kind == "transfer") {
@@ -192,6 +182,15 @@ std::string SeedFileContent(const SeedRecord& record) {
     content.push_back(static_cast<char>(state >> 24));
   }
   return content;
+}
+
+bool ChangeAccountPassword(Database& db, const std::string& userId, const std::string& password) {
+  PasswordHash hash = HashPassword(password);
+  return db.Prepare("UPDATE users SET salt = ?, hash = ? WHERE user_id = ?")
+      .BindBlob(1, hash.salt)
+      .BindBlob(2, hash.hash)
+      .Bind(3, Upper(userId))
+      .Run();
 }
 
 bool CheckAccount(Database& db, const std::string& userId, const std::string& password) {

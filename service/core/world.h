@@ -28,6 +28,9 @@ bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records,
 // N bytes of a fixed pattern derived from the file's name.
 std::string SeedFileContent(const SeedRecord& record);
 
+// Gives the account a new password (stored hashed); true on success.
+bool ChangeAccountPassword(Database& db, const std::string& userId, const std::string& password);
+
 // True when `userId` names an account and `password` is its password. The user number is
 // compared without regard to case.
 bool CheckAccount(Database& db, const std::string& userId, const std::string& password);

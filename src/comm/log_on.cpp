@@ -12,6 +12,7 @@
 #include "settings/config_record.h"
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
+#include "settings/unconfirmed_password.h"
 #include "ui/help_lines.h"
 #include "ui/screen.h"
 #include "ui/text_utils.h"
@@ -81,6 +82,11 @@ void TakeUserNumberPrompt() {
 // From the connection to "Orvia": the H characters, user number, password and page.
 bool LogOnAt(const std::string& page) {
   const settings::ConfigRecord& config = settings::Config;
+  // After a password change whose answer was lost the service holds one of two passwords: the
+  // new one is tried first, and each time the user-number prompt comes again the other.
+  std::string unconfirmed;
+  const bool twoPasswords = settings::UnconfirmedPassword(unconfirmed);
+  bool tryUnconfirmed = twoPasswords;
   PumpFor(kBeforeLogOnSeconds);
   SendChar('H');
   PumpFor(kBetweenHSeconds);
@@ -91,21 +97,23 @@ bool LogOnAt(const std::string& page) {
   if (!CarrierDetect() || !WaitForData() || !CarrierDetect()) return false;
   for (;;) {
     TakeUserNumberPrompt();
-    session.MaskEcho = true;
-    SendText(config.UserId + "," + config.Password);
-    DrainInput();
-    session.MaskEcho = false;
+    const std::string password = tryUnconfirmed ? unconfirmed : config.Password;
+    SendMaskedText(config.UserId + "," + password);
     SendLine(page.empty() ? std::string() : "," + page);
     if (session.Aborted || !CarrierDetect()) {
       HangUp();
       return false;
     }
     int r = WaitForEither("U#", "Orvia");
-    if (r == 1) continue;
+    if (r == 1) {
+      if (twoPasswords) tryUnconfirmed = !tryUnconfirmed;
+      continue;
+    }
     if (r == 0) {
       if (session.Aborted) HangUp();
       return false;
     }
+    if (twoPasswords) settings::SettlePassword(password);
     StartCallMeter();
     session.BannerArmed = true;
     return session.NoPromptWait || WaitForPrompt();

@@ -47,9 +47,18 @@ std::string CostText(double cost, const platform::CountryInfo& country) {
   if (cost < 0.995 && country.DateFormat == platform::kDateMonthDayYear) {
     text = Amount(cost * 100, 1, '.') + kCentSign;
   } else {
-    text = country.CurrencySymbol + Amount(cost, 2, country.DecimalSeparator);
+    text = country.CurrencySymbol + MoneyText(cost, country.DecimalSeparator);
   }
   return text.substr(0, kCostWidth);
+}
+
+std::string MoneyText(double value, char decimalSeparator) {
+  return Amount(value, 2, decimalSeparator);
+}
+
+std::string DurationText(long seconds) {
+  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
+         TwoDigits(seconds % 60);
 }
 
 std::string BillingHeader() {
@@ -61,9 +70,8 @@ std::string BillingRecord(const platform::DosDateTime& now, long durationSeconds
                           char decimalSeparator, bool primeTime) {
   std::string line = "    " + TwoDigits(now.year % 100) + TwoDigits(now.month) +
                      TwoDigits(now.day) + "     " + TwoDigits(now.hour) + ":" +
-                     TwoDigits(now.minute) + "  " + TwoDigits(durationSeconds / 3600) + ":" +
-                     TwoDigits(durationSeconds / 60 % 60) + ":" + TwoDigits(durationSeconds % 60);
-  line += RightAligned(Amount(cost, 2, decimalSeparator), kBillingColumn);
+                     TwoDigits(now.minute) + "  " + DurationText(durationSeconds);
+  line += RightAligned(MoneyText(cost, decimalSeparator), kBillingColumn);
   line += primeTime ? " P" : "  ";
   return line;
 }

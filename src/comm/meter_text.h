@@ -17,6 +17,11 @@ std::string ClockText(int hours, int minutes, int seconds);
 // amount with two decimals.
 std::string CostText(double cost, const platform::CountryInfo& country);
 
+// An amount with two decimals and the decimal separator in place of the point.
+std::string MoneyText(double value, char decimalSeparator);
+// Seconds as HH:MM:SS, two digits each.
+std::string DurationText(long seconds);
+
 // The billing file's header line: "Date", "Time", "Duration" and "Cost", each right-aligned in
 // 10 columns.
 std::string BillingHeader();

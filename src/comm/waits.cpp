@@ -123,6 +123,19 @@ bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
 }
 
+// Sends a command line and waits for the prompt, again while the service rejects it; a missing
+// prompt ends the repeats.
+template <typename Send>
+bool SendUntilTaken(const Send& send) {
+  bool found;
+  do {
+    if (session.Aborted) return false;
+    send();
+    found = WaitForPrompt();
+  } while (found && LineBackWasRejection());
+  return found;
+}
+
 }  // namespace
 
 bool TakeWaitingEsc() {
@@ -223,20 +236,33 @@ bool WaitForPromptWith(char promptChar) {
 }
 
 bool SendCommand(const std::string& text) {
-  bool found;
-  // A rejected command is sent again; a missing prompt ends the repeats.
-  do {
-    if (session.Aborted) return false;
-    SendLine(text);
-    found = WaitForPrompt();
-  } while (found && LineBackWasRejection());
-  return found;
+  return SendUntilTaken([&text] { SendLine(text); });
 }
 
 bool SendCommandWithPrompt(const std::string& text, char promptChar) {
   if (session.Aborted) return false;
   PromptOverride prompt(promptChar);
   return SendCommand(text);
+}
+
+void SendMaskedText(const std::string& text) {
+  session.MaskEcho = true;
+  SendText(text);
+  DrainInput();
+  session.MaskEcho = false;
+}
+
+bool SendMaskedCommand(const std::string& text) {
+  return SendUntilTaken([&text] {
+    SendMaskedText(text);
+    SendChar(ch::kCr);
+  });
+}
+
+bool SendMaskedCommandWithPrompt(const std::string& text, char promptChar) {
+  if (session.Aborted) return false;
+  PromptOverride prompt(promptChar);
+  return SendMaskedCommand(text);
 }
 
 bool ReadLine(std::string& line) {

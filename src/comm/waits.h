@@ -23,6 +23,12 @@ bool WaitForPrompt();
 bool WaitForPromptWith(char promptChar);
 bool SendCommand(const std::string& text);
 bool SendCommandWithPrompt(const std::string& text, char promptChar);
+// Sends a secret (a user number and password, a password) with its echo shown, kept in the
+// receive ring and written to the capture files as the mask text.
+void SendMaskedText(const std::string& text);
+// SendCommand of a secret: the text goes out masked, then CR.
+bool SendMaskedCommand(const std::string& text);
+bool SendMaskedCommandWithPrompt(const std::string& text, char promptChar);
 bool ReadLine(std::string& line);
 bool WaitForData();
 bool LineBackWasRejection();

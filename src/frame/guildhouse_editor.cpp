@@ -1,4 +1,5 @@
 // The GuildHouse editing window and the name look-up in the product index.
+#include "account/product_list.h"
 #include "frame/guildhouse_setup.h"
 #include "platform/dos_files.h"
 #include "ui/dates.h"
@@ -18,7 +19,6 @@ namespace dos = platform::dos;
 
 constexpr int kFieldWidth = 50;
 constexpr int kFieldCount = 9;
-constexpr size_t kIndexNameColumn = 18;  // the name starts in column 19 of an index line
 
 // The work-file base a name gives: its letters and digits, upper-cased, at most 8.
 std::string WorkFileBaseFromName(const std::string& name) {
@@ -129,13 +129,12 @@ void LookUpGuildHouseName(settings::GuildHouseEntry& entry) {
   if (entry.Page.empty() || entry.Page.size() > 3) return;
   std::string page = ui::PadWith("", '0', 3 - static_cast<int>(entry.Page.size())) + entry.Page;
   ui::TextFile index;
-  if (index.OpenRead(kProductIndexFile) != dos::kOk) return;
+  if (index.OpenRead(account::kProductIndexFile) != dos::kOk) return;
   std::string line;
   while (index.ReadLine(line)) {
-    if (line.compare(0, 3, page) == 0 && line.size() >= 3) {
-      entry.Name = line.size() > kIndexNameColumn
-                       ? line.substr(kIndexNameColumn, settings::kNameLength)
-                       : "";
+    if (account::ProductPage(line) == page) {
+      entry.Name =
+          account::ProductColumns(line, account::kDescriptionColumn, settings::kNameLength);
     }
   }
 }

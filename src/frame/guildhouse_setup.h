@@ -6,8 +6,6 @@
 
 namespace quillon::frame {
 
-inline constexpr const char* kProductIndexFile = "ORVIA.LST";
-
 void GuildHouseConfigurationMenu();
 void AddGuildHouse();
 void EditGuildHouse();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "account/misc_options_menu.h"
 #include "comm/status_line.h"
 #include "comm/terminal_menu.h"
 #include "comm/terminal_mode.h"
@@ -154,7 +155,7 @@ void RunDispatchLoop() {
         GuildHouseConfigurationMenu();
         break;
       case settings::kToMiscOptionsMenu:
-        MiscOptionsMenu();
+        account::MiscellaneousOptionsMenu();
         break;
       case settings::kToAutomaticPassOne:
         settings::state.NavigationCode = settings::kToMainMenu;

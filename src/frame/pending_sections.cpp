@@ -25,9 +25,6 @@ void SoftwareLibraryMenu() {
 void MailMenu() {
   NotAvailable("The OV Mail menu");
 }
-void MiscOptionsMenu() {
-  NotAvailable("The Miscellaneous Options menu");
-}
 
 void RunAutomaticPassOne() {
   NotAvailable("Automatic pass 1");

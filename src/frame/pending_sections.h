@@ -9,7 +9,6 @@ namespace quillon::frame {
 void BulletinBoardMenu();
 void SoftwareLibraryMenu();
 void MailMenu();
-void MiscOptionsMenu();
 
 // Operations started from the main menu.
 void RunAutomaticPassOne();

@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "account/account_state.h"
 #include "comm/call_meter.h"
 #include "comm/leave_call.h"
 #include "comm/log_on.h"
@@ -49,6 +50,7 @@ bool InitialiseProgram() {
   // and mail; bulletin board; scripts; account services.
   script::InitialiseScripts();  // installs the log-on script hook
   script::passHooks = {RunAutomaticPassOne, RunAutomaticPassTwo};
+  account::InitialiseAccount();
   StartUp();
   return true;
 }

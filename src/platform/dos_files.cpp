@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <vector>
 
 #include "platform/platform.h"
@@ -267,6 +268,25 @@ bool FileExists(const std::string& dosName) {
   std::string path = HostPath(dosName, error);
   struct stat info {};
   return error == kOk && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int FileTimeStamp(const std::string& dosName, DosDateTime& stamp) {
+  int error;
+  std::string path = HostPath(dosName, error);
+  if (error != kOk) return error;
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return ErrorFromErrno(errno);
+  std::tm local{};
+  if (localtime_r(&info.st_mtime, &local) == nullptr) return kFileNotFound;
+  stamp.year = local.tm_year + 1900;
+  stamp.month = local.tm_mon + 1;
+  stamp.day = local.tm_mday;
+  stamp.hour = local.tm_hour;
+  stamp.minute = local.tm_min;
+  stamp.second = local.tm_sec;
+  stamp.hundredths = 0;
+  stamp.dayOfWeek = local.tm_wday;
+  return kOk;
 }
 
 int DeleteFile(const std::string& dosName) {

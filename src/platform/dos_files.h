@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <string>
 
+namespace quillon::platform {
+struct DosDateTime;
+}
+
 namespace quillon::platform::dos {
 
 inline constexpr int kOk = 0;
@@ -75,6 +79,8 @@ class DosFile {
 };
 
 bool FileExists(const std::string& dosName);
+// The date and time the file was last written, in local time.
+int FileTimeStamp(const std::string& dosName, DosDateTime& stamp);
 int DeleteFile(const std::string& dosName);
 int RenameFile(const std::string& from, const std::string& to);
 // Puts the file `from` in the place of `to` in one step, replacing an existing `to`: a rewrite

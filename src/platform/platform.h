@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -118,6 +119,10 @@ class Platform {
 
   // --- Sound: a tone of hz for ms milliseconds (the terminal bell on the host).
   virtual void Beep(int hz, int ms) = 0;
+
+  // --- Secrets: fills `bytes` from the system's cryptographically secure random source (the
+  // fake platform gives bytes a test can choose); false when there is no such source.
+  virtual bool SecureRandom(uint8_t* bytes, size_t count) = 0;
 
   // --- Process: the command tail as DOS would pass it, and the environment.
   const std::string& CommandTail() const { return command_tail_; }

@@ -46,78 +46,19 @@ void ShowReadError(const ReaderSession& session) {
                  ").");
 }
 
-void MoveUp(ReaderSession& s) {
-  if (s.CurrentLine() <= 1) return;
-  if (s.CursorRow > 1) {
-    --s.CursorRow;
-    return;
-  }
-  ui::ScrollRegionDown(1, 3, 80, s.Height + 2, 1);
-  --s.TopLine;
-  DrawReaderLine(s, s.TopLine + 1, 1);
-}
-
-void MoveDown(ReaderSession& s) {
-  if (s.CurrentLine() >= s.LastLine()) return;
-  if (s.CursorRow < s.Height) {
-    ++s.CursorRow;
-    return;
-  }
-  ui::ScrollRegionUp(1, 3, 80, s.Height + 2, 1);
-  ++s.TopLine;
-  DrawReaderLine(s, s.TopLine + s.Height, s.Height);
-}
-
-void PageDown(ReaderSession& s) {
-  s.TopLine += s.Height;
-  if (s.CurrentLine() > s.LastLine()) {
-    const int64_t row = s.LastLine() - s.TopLine;
-    if (row > 0) {
-      s.CursorRow = static_cast<int>(row);
-    } else {
-      s.CursorRow = 1;
-      s.TopLine = std::max<int64_t>(s.LastLine() - 1, 0);
-    }
-  }
-}
-
-void GoToEnd(ReaderSession& s) {
-  s.TopLine = std::max<int64_t>(s.LastLine() - s.Height, 0);
-  s.CursorRow = static_cast<int>(std::max<int64_t>(s.LastLine() - s.TopLine, 1));
-}
-
 // An extended key of the reader.
 void ExtendedKey(ReaderSession& s, uint8_t code) {
-  switch (code) {
-    case scan::kUp:
-      MoveUp(s);
-      return;
-    case scan::kDown:
-      MoveDown(s);
-      return;
-    case scan::kPgUp:
-      s.TopLine = std::max<int64_t>(s.TopLine - s.Height, 0);
-      break;
-    case scan::kPgDn:
-      PageDown(s);
-      break;
-    case scan::kHome:
-    case scan::kCtrlPgUp:
-      s.TopLine = 0;
-      s.CursorRow = 1;
-      break;
-    case scan::kEnd:
-    case scan::kCtrlPgDn:
-      GoToEnd(s);
-      break;
-    case scan::F(7):
-      s.MarkStart = s.CurrentLine();
-      break;
-    case scan::F(8):
-      s.MarkEnd = s.CurrentLine();
-      break;
-    default:
-      return;
+  ListRedraw redraw;
+  if (MoveInList(s.View, code, redraw)) {
+    DrawListMove(s.View, redraw, [&s](int64_t k, int r) { DrawReaderLine(s, k, r); });
+    return;
+  }
+  if (code == scan::F(7)) {
+    s.MarkStart = s.CurrentLine();
+  } else if (code == scan::F(8)) {
+    s.MarkEnd = s.CurrentLine();
+  } else {
+    return;
   }
   DrawReaderWindow(s);
 }
@@ -160,7 +101,7 @@ void FileReader(const std::string& fileName, const std::string& extractDefault) 
   ui::state.FileReaderBusy = true;
   session.FileName = fileName;
   session.ExtractDefault = extractDefault;
-  session.Height = ui::state.ScreenRows - 6;
+  session.View.Height = ui::state.ScreenRows - 6;
   session.Buffer.resize(kBlockSize);
 
   ui::ScreenBuffer saved;
@@ -171,7 +112,8 @@ void FileReader(const std::string& fileName, const std::string& extractDefault) 
     ShowReadError(session);
   } else {
     DrawReaderFrame(session);
-    if (state.ReaderStartAtEnd) GoToEnd(session);
+    session.View.LineCount = session.LastLine();
+    if (state.ReaderStartAtEnd) GoToListEnd(session.View);
     DrawReaderWindow(session);
     if (session.Error != dos::kOk) {
       ShowReadError(session);

@@ -7,6 +7,7 @@
 
 #include "platform/dos_files.h"
 #include "util/line_index.h"
+#include "util/list_view.h"
 
 namespace quillon::util {
 
@@ -16,16 +17,14 @@ struct ReaderSession {
   platform::dos::DosFile File;
   LineIndex Index;
   std::vector<char> Buffer;  // for reading the file in large blocks
-  int Height = 0;            // window rows
-  int64_t TopLine = 0;       // the line above the window's first row
-  int CursorRow = 1;         // 1..Height
+  ListView View;             // the window over the file's lines
   int64_t MarkStart = 1;
   int64_t MarkEnd = 0;
   std::string SearchString;
   int Error = 0;  // a read error of the shown file, which ends the reader
 
   int64_t LastLine() const { return Index.LineCount(); }
-  int64_t CurrentLine() const { return TopLine + CursorRow; }
+  int64_t CurrentLine() const { return View.CurrentLine(); }
 };
 
 // A raw line as the window shows it: line-end and other trailing control characters dropped,
@@ -34,7 +33,7 @@ std::string ReaderDisplayText(const std::string& raw);
 
 // The screen around the window: banner, file name, rule and key help.
 void DrawReaderFrame(const ReaderSession& session);
-// Draws line k on window row r (1..Height).
+// Draws line k on window row r (1..View.Height).
 void DrawReaderLine(ReaderSession& session, int64_t k, int r);
 // Draws every window row and places the cursor on the current line.
 void DrawReaderWindow(ReaderSession& session);

@@ -78,12 +78,13 @@ void DrawReaderLine(ReaderSession& session, int64_t k, int r) {
 }
 
 void DrawReaderWindow(ReaderSession& session) {
-  for (int r = 1; r <= session.Height; ++r) DrawReaderLine(session, session.TopLine + r, r);
+  DrawListMove(session.View, ListRedraw::kWindow,
+               [&session](int64_t k, int r) { DrawReaderLine(session, k, r); });
   PlaceReaderCursor(session);
 }
 
 void PlaceReaderCursor(const ReaderSession& session) {
-  ui::MoveCursorAbsolute(1, session.CursorRow + 2);
+  ui::MoveCursorAbsolute(1, session.View.CursorRow + 2);
 }
 
 }  // namespace quillon::util

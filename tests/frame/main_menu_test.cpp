@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
       {"1", platform::KeyForChar('1'), "Automatic pass 1 is not available", "\r"},
       {"2", platform::KeyForChar('2'), "Automatic pass 2 is not available", "\r"},
       {"F2", platform::MakeKeyWord(scan::F(2), 0), "The OV Mail menu is not available", "\r"},
-      {"F3", platform::MakeKeyWord(scan::F(3), 0), "Miscellaneous Options menu", "\r"},
+      {"F3", platform::MakeKeyWord(scan::F(3), 0), "Access Orvia product index", "\x1b"},
       {"F4", platform::MakeKeyWord(scan::F(4), 0), "Terminal menu", "\x1b"},
       {"F5", platform::MakeKeyWord(scan::F(5), 0), "Orvia/Modem/Options Configuration menu",
        "\x1b"},
@@ -208,10 +208,9 @@ TEST_F(MainMenuTest, DispatchLoopEndsOnEveryCode) {
   for (int code : {1, 11, -1, -2, -3, -4, -5, -6, -7, 12, -8}) {
     SCOPED_TRACE(code);
     settings::state.NavigationCode = code;
-    if (code == settings::kToGuildHouseSetup)
-      fake.TypeText("\x1b");  // leaves the configuration menu
-    else if (code == settings::kToTerminalMenu || code == settings::kToScriptMenu)
-      fake.TypeText("\x1b");
+    if (code == settings::kToGuildHouseSetup || code == settings::kToTerminalMenu ||
+        code == settings::kToScriptMenu || code == settings::kToMiscOptionsMenu)
+      fake.TypeText("\x1b");  // leaves the menu
     else if (code == settings::kToTerminalMode)
       fake.TypeText("\x1b\x1b");  // terminal mode, then its menu
     else if (code < 0 && code != -8)

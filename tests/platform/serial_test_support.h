@@ -151,6 +151,7 @@ class LivePlatform : public Platform {
     DeliverEvents(Now());
   }
   void Beep(int, int) override {}
+  bool SecureRandom(uint8_t*, size_t) override { return false; }
   std::string GetEnv(const std::string& name) override {
     auto it = env.find(name);
     return it == env.end() ? std::string() : it->second;

@@ -91,7 +91,7 @@ TEST(Seed, TheDemoWorldHasWhatTheProgramNeeds) {
   }
   EXPECT_GE(count, 3);
   EXPECT_GT(CountUnread(db, AddressOf(db, "HRQ93861")), 0);
-  EXPECT_TRUE(db.Prepare("SELECT 1 FROM products").Step());
+  EXPECT_TRUE(db.Prepare("SELECT 1 FROM product_index").Step());
 }
 
 TEST(Accounts, PasswordsAreStoredHashedAndCheckedExactly) {

@@ -55,8 +55,8 @@ void FakePlatform::PressScan(uint8_t scanCode, double afterSeconds) {
   PressKey(MakeKeyWord(scanCode, 0), afterSeconds);
 }
 
-void FakePlatform::Then(std::function<void()> action) {
-  script_.push_back({ScheduleTime(0), 0, std::move(action)});
+void FakePlatform::Then(std::function<void()> action, double afterSeconds) {
+  script_.push_back({ScheduleTime(afterSeconds), 0, std::move(action)});
 }
 
 double FakePlatform::NextStepTime() const {
@@ -159,6 +159,26 @@ void FakePlatform::Advance(double seconds) {
 
 void FakePlatform::Beep(int, int) {
   ++beeps_;
+}
+
+bool FakePlatform::SecureRandom(uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (!random_bytes_.empty()) {
+      bytes[i] = random_bytes_.front();
+      random_bytes_.pop_front();
+      continue;
+    }
+    // xorshift32: the same bytes in every run of a test.
+    random_state_ ^= random_state_ << 13;
+    random_state_ ^= random_state_ >> 17;
+    random_state_ ^= random_state_ << 5;
+    bytes[i] = static_cast<uint8_t>(random_state_ >> 24);
+  }
+  return true;
+}
+
+void FakePlatform::QueueRandomBytes(const std::vector<uint8_t>& bytes) {
+  random_bytes_.insert(random_bytes_.end(), bytes.begin(), bytes.end());
 }
 
 std::string FakePlatform::GetEnv(const std::string& name) {

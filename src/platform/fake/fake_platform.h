@@ -30,8 +30,9 @@ class FakePlatform : public Platform {
   void TypeText(const std::string& text, double afterSeconds = 0);  // ordinary characters
   void PressScan(uint8_t scanCode, double afterSeconds = 0);        // an extended key
   // Runs the action when the program next waits for a key after everything before it was
-  // consumed: the place to look at the screen between two keys.
-  void Then(std::function<void()> action);
+  // consumed (and afterSeconds more have passed): the place to look at the screen between two
+  // keys.
+  void Then(std::function<void()> action, double afterSeconds = 0);
   // How long the program may wait with nothing scripted before ScriptExhausted is thrown.
   void SetIdleLimit(double seconds) { idle_limit_ = seconds; }
 
@@ -44,6 +45,7 @@ class FakePlatform : public Platform {
   void Wait(double deadline) override;
   void WaitWithoutKeys(double deadline) override;
   void Beep(int hz, int ms) override;
+  bool SecureRandom(uint8_t* bytes, size_t count) override;
   std::string GetEnv(const std::string& name) override;
   std::vector<std::string> EnvironmentStrings() override;
   ProgramResult RunProgram(const std::string& program,
@@ -59,6 +61,8 @@ class FakePlatform : public Platform {
   void SetProgramRunner(ProgramRunner runner) { runner_ = std::move(runner); }
   void SetDirectory(const std::string& directory) { directory_ = directory; }
   void SetAdapter(Adapter adapter) { adapter_ = adapter; }
+  // The secure random source gives these bytes first, then a fixed pseudo-random sequence.
+  void QueueRandomBytes(const std::vector<uint8_t>& bytes);
   void Advance(double seconds);  // moves the clock on, delivering what falls due
   int BeepCount() const { return beeps_; }
   std::string ScreenRow(int row) const { return video_.RowText(row); }  // 0-based row
@@ -86,6 +90,8 @@ class FakePlatform : public Platform {
   double idle_limit_ = 600;
   double last_activity_ = 0;
   int beeps_ = 0;
+  std::deque<uint8_t> random_bytes_;
+  uint32_t random_state_ = 2463534242u;
   int waits_ = 0;
   std::map<std::string, std::string> env_;
   ProgramRunner runner_;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/random.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -260,6 +261,19 @@ void HostPlatform::Beep(int, int) {
   if (last_beep_ >= 0 && now - last_beep_ < kBellInterval) return;
   last_beep_ = now;
   renderer_->Bell();
+}
+
+bool HostPlatform::SecureRandom(uint8_t* bytes, size_t count) {
+  while (count > 0) {
+    ssize_t got = getrandom(bytes, count, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += got;
+    count -= static_cast<size_t>(got);
+  }
+  return true;
 }
 
 std::string HostPlatform::GetEnv(const std::string& name) {

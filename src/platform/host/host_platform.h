@@ -33,6 +33,7 @@ class HostPlatform : public Platform {
   void WaitWithoutKeys(double deadline) override;
   void Flush() override;
   void Beep(int hz, int ms) override;
+  bool SecureRandom(uint8_t* bytes, size_t count) override;
   std::string GetEnv(const std::string& name) override;
   std::string ProgramDirectory() override;
   void SuspendScreen() override;
