@@ -273,6 +273,15 @@ int RenameFile(const std::string& from, const std::string& to) {
   return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
 }
 
+int ReplaceFile(const std::string& from, const std::string& to) {
+  int error;
+  std::string source = HostPath(from, error);
+  if (error != kOk) return error;
+  std::string target = HostPath(to, error);
+  if (error != kOk) return error;
+  return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
+}
+
 int ReadWholeFile(const std::string& dosName, std::string& bytes) {
   bytes.clear();
   DosFile file;
@@ -295,6 +304,18 @@ int WriteWholeFile(const std::string& dosName, const std::string& bytes, bool ow
   DosFile file;
   if (int error = file.Create(dosName, ownerOnly)) return error;
   return file.Write(bytes.data(), bytes.size());
+}
+
+int WriteWholeFileThrough(const std::string& tempName, const std::string& dosName,
+                          const std::string& bytes, bool ownerOnly) {
+  DosFile file;
+  int error = file.Create(tempName, ownerOnly);
+  if (error == kOk) error = file.Write(bytes.data(), bytes.size());
+  int closed = file.Close();
+  if (error == kOk) error = closed;
+  if (error == kOk) error = ReplaceFile(tempName, dosName);
+  if (error != kOk) DeleteFile(tempName);
+  return error;
 }
 
 int64_t FreeDiskSpace(const std::string& dosName) {

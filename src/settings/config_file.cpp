@@ -196,13 +196,8 @@ void SaveConfiguration() {
   ScreenColours(Config) = ui::state.AttributeTable;
   Config.StoreLiveIntoSet();
   // Written beside the old file first, so that a full disk does not leave a broken file.
-  std::string bytes = EncodeConfiguration(Config, GuildHouses);
-  if (dos::WriteWholeFile(kConfigTempName, bytes, true) != dos::kOk) {
-    dos::DeleteFile(kConfigTempName);
-    return;
-  }
-  dos::DeleteFile(kConfigFileName);
-  dos::RenameFile(kConfigTempName, kConfigFileName);
+  dos::WriteWholeFileThrough(kConfigTempName, kConfigFileName,
+                             EncodeConfiguration(Config, GuildHouses), true);
 }
 
 void SetDefaults() {

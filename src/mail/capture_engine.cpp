@@ -1,0 +1,166 @@
+#include "mail/capture_engine.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "comm/session_state.h"
+#include "comm/status_line.h"
+#include "mail/capture_reader.h"
+#include "mail/mail_state.h"
+#include "mail/message_base.h"
+#include "mail/topic_list.h"
+#include "platform/keys.h"
+#include "ui/text_utils.h"
+
+namespace quillon::mail {
+namespace {
+
+using TopicKey = std::pair<int, int>;
+
+// The working state of one capture.
+class Capture {
+ public:
+  Capture(const std::string& headerWord, const std::string& separator1,
+          const std::string& separator2)
+      : headerWord_(headerWord),
+        separator1_(separator1),
+        separator2_(separator2),
+        previous_(separator1) {}
+
+  MessageBaseWriter writer;
+  std::map<TopicKey, TopicRecord> subjects;  // from "Sub:" lines, one per topic
+
+  void Examine(const std::string& line);
+  void Store(std::string line);
+  void NoteLine(const std::string& line) {
+    if (!line.empty()) previous_ = line;
+  }
+
+ private:
+  const std::string& headerWord_;
+  const std::string& separator1_;
+  const std::string& separator2_;
+  std::string previous_;  // the previous non-empty stored line
+  int category_ = 0;
+  std::string categoryText_;  // the category number as it was received
+  int topic_ = 0;
+  std::string itemNumber_;
+};
+
+void Capture::Examine(const std::string& line) {
+  std::string rest = line;
+  std::string first = ui::NextWord(rest);
+  if (first == kMailHeaderWord) {
+    itemNumber_ = ui::NextWord(rest).substr(0, kItemNumberLength);
+  } else if (!itemNumber_.empty() && line.starts_with("This letter has a file")) {
+    state.FileLetters.push_front(FileLetterNode{itemNumber_});
+    itemNumber_.clear();
+  } else if (first == "Category") {
+    std::string word = ui::NextWord(rest);
+    int32_t k = 0;
+    if (!ui::DecimalNumber(word, k) || !IsCategoryNumber(k)) return;
+    category_ = k;
+    categoryText_ = word;
+    // A topic number belongs to the category it was seen in.
+    topic_ = 0;
+    std::string name = ui::Trim(rest);
+    if (!name.empty())
+      topics.CategoryNames[static_cast<size_t>(k)] = name.substr(0, kCategoryNameLength);
+  } else if (state.CaptureTopicSubjects && first == "Sub:" && headerWord_ == kTopicHeaderWord &&
+             topic_ != 0) {
+    TopicRecord record;
+    record.name = ui::Trim(rest).substr(0, kTopicNameLength);
+    record.category = static_cast<uint8_t>(category_);
+    record.topic = static_cast<uint16_t>(topic_);
+    record.usualMark = kNoUsualMark;
+    subjects[{category_, topic_}] = record;
+  }
+}
+
+// The topic number of a "Topic" header line: its second word, 0 when that is not a number.
+int TopicNumber(const std::string& line) {
+  std::string rest = line;
+  ui::NextWord(rest);
+  int32_t topic = 0;
+  if (!ui::DecimalNumber(ui::NextWord(rest), topic) || topic < 0 || topic > UINT16_MAX) return 0;
+  return topic;
+}
+
+void Capture::Store(std::string line) {
+  bool header = line.find(headerWord_) != std::string::npos &&
+                ((headerWord_ == kMailHeaderWord && !state.MessagesCaptured) ||
+                 previous_ == separator1_ || (!separator2_.empty() && previous_ == separator2_));
+  if (header) state.MessagesCaptured = true;
+  if (category_ != 0 && headerWord_ == kTopicHeaderWord && line.starts_with(kTopicHeaderWord)) {
+    topic_ = TopicNumber(line);
+    line = "Category " + categoryText_ + ",  " + line;
+  }
+  comm::ReportIoError(writer.Store(line, header), kWriteStep);
+  NoteLine(line);
+}
+
+// The topic list with the subjects seen: each replaces the name of its topic, or joins the
+// list in its place. The closed flag and the usual mark of a known topic stay: a "Sub:" line
+// tells neither.
+std::vector<TopicRecord> MergeSubjects(const std::map<TopicKey, TopicRecord>& subjects) {
+  std::vector<TopicRecord> merged;
+  const std::vector<TopicRecord>& table = topics.TopicTable;
+  merged.reserve(table.size() + subjects.size());
+  auto next = table.begin();
+  for (const auto& [key, record] : subjects) {
+    while (next != table.end() && SortsBefore(*next, key.first, key.second))
+      merged.push_back(*next++);
+    TopicRecord entry = record;
+    if (next != table.end() && SameTopic(*next, key.first, key.second)) {
+      entry.closed = next->closed;
+      entry.usualMark = next->usualMark;
+      ++next;
+    }
+    merged.push_back(entry);
+  }
+  merged.insert(merged.end(), next, table.end());
+  return merged;
+}
+
+}  // namespace
+
+bool CaptureMessages(const std::string& stem, const std::string& messageExt,
+                     const std::string& indexExt, const std::string& headerWord,
+                     const std::string& separator1, const std::string& separator2,
+                     const std::string& endPrompt) {
+  using comm::session;
+  bool listLoaded = LoadTopicList();
+  Capture capture(headerWord, separator1, separator2);
+  int step = 0;
+  comm::ReportIoError(capture.writer.Open(stem + messageExt, stem + indexExt, step), step);
+  state.FileLetters.clear();
+  state.MessagesCaptured = false;
+
+  CaptureReader reader(endPrompt);
+  for (;;) {
+    std::string line;
+    do {
+      reader.ReadOneLine();
+      line = session.CurrentLine;
+    } while (line == endPrompt && reader.OutputGoesOn());
+    if (session.PrevChar == platform::ch::kCr && !reader.Ended()) reader.TakeLineFeed();
+    if (reader.Ended() || line == endPrompt) break;
+    capture.Examine(line);
+    capture.Store(line);
+  }
+  comm::ReportIoError(capture.writer.Finish(), kWriteStep);
+  reader.RecoverFromTimeOut();
+  if (capture.writer.Failed()) state.MessagesCaptured = capture.writer.StoredHeaders() > 0;
+
+  // Only a list that was read may be written back: one that failed to load would lose every
+  // topic not seen now.
+  if (!capture.subjects.empty() && listLoaded) {
+    WriteTopicListFile(kTopicListTempFile, TopicListFileName(), topics.CategoryNames,
+                       MergeSubjects(capture.subjects));
+  }
+  FreeTopicList();
+  return !capture.writer.Failed();
+}
+
+}  // namespace quillon::mail
