@@ -128,8 +128,7 @@ bool ChangePage(const std::string& page) {
 }
 
 bool Attempt(const std::string& page) {
-  session.BannerFileName =
-      settings::GuildHouses.Entry(settings::state.CurrentGuildHouse).WorkFileBase + ".BTN";
+  session.BannerFileName = settings::CurrentWorkFile(".BTN");
   session.BannerOpen = false;
   if (CarrierDetect()) return ChangePage(page);
   session.MailWaiting = false;
