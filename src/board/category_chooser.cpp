@@ -37,7 +37,7 @@ int ShowCategories(ui::WindowRecord& window, int16_t category) {
   ui::OpenWindow(window, top, kLeft, top + height - 1, kRight, true);
   for (int i = 0; i < n; ++i) {
     int row = top + 2 + i % kRowsPerColumn;
-    int column = kLeft + 2 + (i / kRowsPerColumn) * width;
+    int column = kLeft + 4 + (i / kRowsPerColumn) * width;
     const std::string& name = mail::topics.CategoryNames[static_cast<size_t>(known[i])];
     ui::WriteAt(row, column, ui::Colour(ui::kKeyColour), ui::PadLeft(ui::IntToText(known[i]), 2));
     ui::WriteAt(row, column + 3, ui::Colour(ui::kLabelColour), name.substr(0, width - 3));
