@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "board/board_state.h"
 #include "comm/online_screen.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
@@ -78,6 +79,7 @@ void CaptureBoardListing(benchmark::State& state) {
   comm::InitialiseSerialPort();
   comm::InitialiseSession();
   mail::InitialiseMail();
+  board::InitialiseBoard();
   comm::DrawFreshOnlineScreen();
   comm::BeginOnlineScreen();
 

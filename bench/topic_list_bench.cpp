@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "board/topic_list.h"
 #include "board/topic_refresh.h"
-#include "mail/topic_list.h"
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
 #include "settings/guildhouse_table.h"
@@ -42,7 +42,7 @@ void RebuildTopicListFromIndex(benchmark::State& state) {
   settings::GuildHouses.GuildHouseCount = 1;
   settings::GuildHouses.Entry(1).WorkFileBase = "BENCH";
   settings::state.CurrentGuildHouse = 1;
-  mail::InitialiseTopicList();
+  board::InitialiseTopicList();
   platform::dos::WriteWholeFile("INDEX.TXT", TopicIndex());
   for (auto _ : state) {
     if (board::RebuildTopicListFromIndex("INDEX.TXT") != platform::dos::kOk) {

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "board/board_state.h"
+#include "board/topic_list_file.h"
 #include "comm/online_screen.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "mail/capture_engine.h"
 #include "mail/mail_state.h"
 #include "mail/message_base.h"
-#include "mail/topic_list_file.h"
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
 #include "settings/config_record.h"
@@ -99,11 +100,11 @@ void CheckBase(const std::string& headerWord) {
 }
 
 void CheckTopicList() {
-  mail::CategoryNameTable names;
-  std::vector<mail::TopicRecord> records;
-  if (mail::ReadTopicListFile("FUZZ.TOP", names, records) != dos::kOk) return;
+  board::CategoryNameTable names;
+  std::vector<board::TopicRecord> records;
+  if (board::ReadTopicListFile("FUZZ.TOP", names, records) != dos::kOk) return;
   for (size_t i = 1; i < records.size(); ++i) {
-    Check(mail::SortsBefore(records[i - 1], records[i].category, records[i].topic));
+    Check(board::SortsBefore(records[i - 1], records[i].category, records[i].topic));
   }
 }
 
@@ -124,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dos::DeleteFile("FUZZ.TOP");
   comm::InitialiseSession();
   mail::InitialiseMail();
+  board::InitialiseBoard();
   comm::serial.RxHead = comm::serial.RxTail = 0;
   comm::DrawFreshOnlineScreen();
   settings::Config.TimeoutSeconds = 5;

@@ -13,6 +13,7 @@ struct State {
 
 extern State state;
 
+// Resets the state and the topic list in memory.
 void InitialiseBoard();
 
 }  // namespace quillon::board

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "board/topic_list.h"
 #include "board/topic_refresh.h"
-#include "mail/topic_list.h"
 #include "ui/colours.h"
 #include "ui/field_editors.h"
 #include "ui/menu_screen.h"
@@ -26,8 +26,8 @@ constexpr int kRight = 70;
 // Draws the window with the known categories and the question; the number's field.
 int ShowCategories(ui::WindowRecord& window, int16_t category) {
   std::vector<int> known;
-  for (int k = 1; k <= mail::kCategoryCount; ++k) {
-    if (!mail::topics.CategoryNames[static_cast<size_t>(k)].empty()) known.push_back(k);
+  for (int k = 1; k <= kCategoryCount; ++k) {
+    if (!topics.CategoryNames[static_cast<size_t>(k)].empty()) known.push_back(k);
   }
   int n = static_cast<int>(known.size());
   int rows = std::min(n, kRowsPerColumn);
@@ -38,7 +38,7 @@ int ShowCategories(ui::WindowRecord& window, int16_t category) {
   for (int i = 0; i < n; ++i) {
     int row = top + 2 + i % kRowsPerColumn;
     int column = kLeft + 4 + (i / kRowsPerColumn) * width;
-    const std::string& name = mail::topics.CategoryNames[static_cast<size_t>(known[i])];
+    const std::string& name = topics.CategoryNames[static_cast<size_t>(known[i])];
     ui::WriteAt(row, column, ui::Colour(ui::kKeyColour), ui::PadLeft(ui::IntToText(known[i]), 2));
     ui::WriteAt(row, column + 3, ui::Colour(ui::kLabelColour), name.substr(0, width - 3));
   }
@@ -54,8 +54,8 @@ int ShowCategories(ui::WindowRecord& window, int16_t category) {
 bool ChooseCategory(int16_t& category) {
   category = 1;
   for (;;) {
-    mail::LoadTopicList();
-    mail::FreeTopicList();
+    LoadTopicList();
+    FreeTopicList();
     ui::WindowRecord window;
     int field = ShowCategories(window, category);
     uint8_t key = 0;

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "board/new_message_summary.h"
+#include "board/topic_list.h"
 #include "board/topic_marks_file.h"
 #include "comm/capture_slots.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/status_line.h"
 #include "comm/waits.h"
-#include "mail/topic_list.h"
 #include "platform/dos_files.h"
 #include "settings/config_record.h"
 #include "settings/guildhouse_table.h"
@@ -82,9 +82,9 @@ bool AskForTopics(int k) {
 // temporary file, so that a file error leaves the old one.
 bool Rebuild() {
   ui::ShowStatus("Updating topics");
-  mail::CategoryNameTable oldNames;
-  std::vector<mail::TopicRecord> known;
-  int error = mail::ReadTopicListFile(mail::TopicListFileName(), oldNames, known);
+  CategoryNameTable oldNames;
+  std::vector<TopicRecord> known;
+  int error = ReadTopicListFile(TopicListFileName(), oldNames, known);
   if (error == dos::kFileNotFound) error = dos::kOk;
   settings::CurrentEntry().TopicMarkOrigin = 'M';
   SummaryMerge merge(known, settings::Config.UseUsualMarks);
@@ -94,8 +94,8 @@ bool Rebuild() {
   }
   dos::DeleteFile(kCheckCaptureFile);
   if (error == dos::kOk) {
-    error = mail::WriteTopicListFile(kCheckTopicListFile, mail::TopicListFileName(),
-                                     mail::topics.CategoryNames, merge.Topics());
+    error = WriteTopicListFile(kCheckTopicListFile, TopicListFileName(), topics.CategoryNames,
+                               merge.Topics());
   }
   if (error == dos::kOk) {
     error = dos::WriteWholeFileThrough(kCheckMarkTempFile, TopicMarkFileName(),
@@ -115,18 +115,18 @@ void ReadCategoryName(int k) {
   } while (word != "Category" && !rest.empty());
   if (word != "Category") return;
   ui::NextWord(rest);
-  mail::topics.CategoryNames[static_cast<size_t>(k)] = rest.substr(0, mail::kCategoryNameLength);
+  topics.CategoryNames[static_cast<size_t>(k)] = rest.substr(0, kCategoryNameLength);
 }
 
 bool CheckNewMessages() {
   bool resultWaiting = settings::CurrentEntry().ActivityFlags[4];
-  mail::LoadTopicList();
+  LoadTopicList();
   ui::ShowStatus("Checking " + settings::CurrentEntry().WorkFileBase);
   ReadCategoryName(1);
   CategoriesWithNews news;
   bool ok = AskForCategories(news);
   comm::ReportIoError(captures.ListCapture.Create(kCheckCaptureFile), comm::kCaptureWriteStep);
-  for (int k = 1; k <= mail::kCategoryCount && ok && !session.Aborted; ++k) {
+  for (int k = 1; k <= kCategoryCount && ok && !session.Aborted; ++k) {
     if (news.Has(k)) ok = AskForTopics(k);
   }
   comm::ReportIoError(captures.ListCapture.Close(), comm::kCaptureWriteStep);
@@ -135,10 +135,10 @@ bool CheckNewMessages() {
     session.Aborted = true;
     settings::CurrentEntry().ActivityFlags[4] = resultWaiting;
     dos::DeleteFile(kCheckCaptureFile);
-    mail::FreeTopicList();
+    FreeTopicList();
     return false;
   }
-  mail::FreeTopicList();
+  FreeTopicList();
   return Rebuild();
 }
 

@@ -19,14 +19,14 @@ void CategoriesWithNews::AddLine(const std::string& line) {
   std::string rest = line;
   if (ui::NextWord(rest) != "Category") return;
   int32_t k = 0;
-  if (ui::DecimalNumber(ui::NextWord(rest), k) && mail::IsCategoryNumber(k)) {
+  if (ui::DecimalNumber(ui::NextWord(rest), k) && IsCategoryNumber(k)) {
     categories_.set(static_cast<size_t>(k));
   }
 }
 
-SummaryMerge::SummaryMerge(const std::vector<mail::TopicRecord>& known, bool useUsualMarks)
+SummaryMerge::SummaryMerge(const std::vector<TopicRecord>& known, bool useUsualMarks)
     : useUsualMarks_(useUsualMarks) {
-  for (const mail::TopicRecord& record : known) {
+  for (const TopicRecord& record : known) {
     topics_.try_emplace({record.category, record.topic}, record);
   }
 }
@@ -51,22 +51,21 @@ void SummaryMerge::AddLine(const std::string& line) {
   std::string number = ui::NextWord(rest);
   int32_t topic = 0;
   if (!number.ends_with(':') || !ui::DecimalNumber(number.substr(0, number.size() - 1), topic) ||
-      topic <= 0 || topic > UINT16_MAX || !mail::IsCategoryNumber(category_)) {
+      topic <= 0 || topic > UINT16_MAX || !IsCategoryNumber(category_)) {
     return;
   }
-  mail::TopicRecord record;
-  record.name =
-      rest.size() < 2 ? "" : rest.substr(1, rest.size() - 2).substr(0, mail::kTopicNameLength);
+  TopicRecord record;
+  record.name = rest.size() < 2 ? "" : rest.substr(1, rest.size() - 2).substr(0, kTopicNameLength);
   record.category = static_cast<uint8_t>(category_);
   record.topic = static_cast<uint16_t>(topic);
   record.closed = closed ? 1 : 0;
-  record.usualMark = mail::kNoUsualMark;
+  record.usualMark = kNoUsualMark;
   std::string mark = kKeepMark;
   auto known = topics_.find({category_, topic});
   if (known != topics_.end()) {
     record.usualMark = known->second.usualMark;
-    if (useUsualMarks_ && record.usualMark == mail::kUsuallyIgnored) mark = "IGN";
-    if (useUsualMarks_ && record.usualMark == mail::kUsuallyReadNew) mark = "NEW";
+    if (useUsualMarks_ && record.usualMark == kUsuallyIgnored) mark = "IGN";
+    if (useUsualMarks_ && record.usualMark == kUsuallyReadNew) mark = "NEW";
   }
   topics_.insert_or_assign({category_, topic}, record);
   if (categoryStartPending_) {
@@ -76,8 +75,8 @@ void SummaryMerge::AddLine(const std::string& line) {
   marks_.push_back(TopicMarkRecord{record.category, record.topic, count, mark});
 }
 
-std::vector<mail::TopicRecord> SummaryMerge::Topics() const {
-  std::vector<mail::TopicRecord> records;
+std::vector<TopicRecord> SummaryMerge::Topics() const {
+  std::vector<TopicRecord> records;
   records.reserve(topics_.size());
   for (const auto& entry : topics_) records.push_back(entry.second);
   return records;

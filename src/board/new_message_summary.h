@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/topic_list_file.h"
 #include "board/topic_marks_file.h"
-#include "mail/topic_list_file.h"
 
 namespace quillon::board {
 
@@ -22,12 +22,12 @@ class CategoriesWithNews {
  public:
   void AddLine(const std::string& line);
   bool Has(int category) const {
-    return mail::IsCategoryNumber(category) && categories_.test(static_cast<size_t>(category));
+    return IsCategoryNumber(category) && categories_.test(static_cast<size_t>(category));
   }
   bool Any() const { return categories_.any(); }
 
  private:
-  std::bitset<mail::kCategoryCount + 1> categories_;
+  std::bitset<kCategoryCount + 1> categories_;
 };
 
 // Merges the per-category summaries of "NEW" into a topic list: each "Category" line starts a
@@ -36,17 +36,17 @@ class CategoriesWithNews {
 // the list stays in ascending order with one record per topic.
 class SummaryMerge {
  public:
-  SummaryMerge(const std::vector<mail::TopicRecord>& known, bool useUsualMarks);
+  SummaryMerge(const std::vector<TopicRecord>& known, bool useUsualMarks);
 
   void AddLine(const std::string& line);
 
-  std::vector<mail::TopicRecord> Topics() const;
+  std::vector<TopicRecord> Topics() const;
   // The topics with news in the order the service listed them, each category's first one
   // after a record that starts the category.
   const std::vector<TopicMarkRecord>& Marks() const { return marks_; }
 
  private:
-  std::map<std::pair<int, int>, mail::TopicRecord> topics_;
+  std::map<std::pair<int, int>, TopicRecord> topics_;
   std::vector<TopicMarkRecord> marks_;
   bool useUsualMarks_;
   int category_ = 0;

@@ -19,35 +19,35 @@ void TopicIndexReader::AddLine(const std::string& line) {
   if (first == "Category") {
     // A heading outside 1..30 names nothing, and its topics are not kept: the record's byte
     // could not hold the category.
-    bool valid = ui::DecimalNumber(ui::NextWord(rest), number) && mail::IsCategoryNumber(number);
+    bool valid = ui::DecimalNumber(ui::NextWord(rest), number) && IsCategoryNumber(number);
     category_ = valid ? number : 0;
-    if (valid) names_[static_cast<size_t>(category_)] = rest.substr(0, mail::kCategoryNameLength);
+    if (valid) names_[static_cast<size_t>(category_)] = rest.substr(0, kCategoryNameLength);
     return;
   }
   if (category_ == 0 || !ui::DecimalNumber(first, number) || number <= 0 || number > UINT16_MAX) {
     return;
   }
-  mail::TopicRecord record;
-  record.name = ui::Trim(rest.substr(0, mail::kTopicNameLength));
+  TopicRecord record;
+  record.name = ui::Trim(rest.substr(0, kTopicNameLength));
   record.category = static_cast<uint8_t>(category_);
   record.topic = static_cast<uint16_t>(number);
   record.closed = rest.size() >= kClosedColumn && rest[kClosedColumn - 1] == 'C' ? 1 : 0;
-  record.usualMark = mail::kNoUsualMark;
+  record.usualMark = kNoUsualMark;
   records_.insert_or_assign({category_, number}, record);
 }
 
-std::vector<mail::TopicRecord> TopicIndexReader::Records() const {
-  std::vector<mail::TopicRecord> records;
+std::vector<TopicRecord> TopicIndexReader::Records() const {
+  std::vector<TopicRecord> records;
   records.reserve(records_.size());
   for (const auto& entry : records_) records.push_back(entry.second);
   return records;
 }
 
-void ReadCategoryListLine(const std::string& line, mail::CategoryNameTable& names) {
+void ReadCategoryListLine(const std::string& line, CategoryNameTable& names) {
   std::string rest = line;
   int32_t k = 0;
-  if (ui::DecimalNumber(ui::NextWord(rest), k) && mail::IsCategoryNumber(k)) {
-    names[static_cast<size_t>(k)] = rest.substr(0, mail::kCategoryNameLength);
+  if (ui::DecimalNumber(ui::NextWord(rest), k) && IsCategoryNumber(k)) {
+    names[static_cast<size_t>(k)] = rest.substr(0, kCategoryNameLength);
   }
 }
 

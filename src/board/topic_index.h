@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "mail/topic_list_file.h"
+#include "board/topic_list_file.h"
 
 namespace quillon::board {
 
@@ -19,18 +19,18 @@ class TopicIndexReader {
  public:
   void AddLine(const std::string& line);
 
-  const mail::CategoryNameTable& Names() const { return names_; }
+  const CategoryNameTable& Names() const { return names_; }
   // The topics in ascending order, one record per topic.
-  std::vector<mail::TopicRecord> Records() const;
+  std::vector<TopicRecord> Records() const;
 
  private:
-  mail::CategoryNameTable names_;
-  std::map<std::pair<int, int>, mail::TopicRecord> records_;
+  CategoryNameTable names_;
+  std::map<std::pair<int, int>, TopicRecord> records_;
   int category_ = 0;
 };
 
 // The category list: a line that begins with a category number 1..30 names it. Only the
 // categories named change.
-void ReadCategoryListLine(const std::string& line, mail::CategoryNameTable& names);
+void ReadCategoryListLine(const std::string& line, CategoryNameTable& names);
 
 }  // namespace quillon::board

@@ -1,6 +1,7 @@
 #include "board/topic_refresh.h"
 
 #include "board/topic_index.h"
+#include "board/topic_list.h"
 #include "comm/capture_slots.h"
 #include "comm/log_on.h"
 #include "comm/online_screen.h"
@@ -8,7 +9,6 @@
 #include "comm/session_state.h"
 #include "comm/status_line.h"
 #include "comm/waits.h"
-#include "mail/topic_list.h"
 #include "platform/dos_files.h"
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
@@ -53,10 +53,10 @@ bool ReadCategoryList() {
     session.ListCaptureOn = false;
     comm::ReportIoError(captures.ListCapture.Close(), comm::kCaptureWriteStep);
     if (found) {
-      mail::CategoryNameTable names;
+      CategoryNameTable names;
       ui::ReadLines(kCategoryCaptureFile,
                     [&names](const std::string& line) { ReadCategoryListLine(line, names); });
-      mail::topics.CategoryNames = names;
+      topics.CategoryNames = names;
     }
     dos::DeleteFile(kCategoryCaptureFile);
     return found;
@@ -66,8 +66,8 @@ bool ReadCategoryList() {
 // The names over the first 2040 bytes of an existing topic list file.
 void WriteCategoryNames() {
   dos::DosFile file;
-  if (file.Open(mail::TopicListFileName(), dos::DosFile::Access::ReadWrite) != dos::kOk) return;
-  std::string header = mail::EncodeCategoryNames(mail::topics.CategoryNames);
+  if (file.Open(TopicListFileName(), dos::DosFile::Access::ReadWrite) != dos::kOk) return;
+  std::string header = EncodeCategoryNames(topics.CategoryNames);
   file.Write(header.data(), header.size());
 }
 
@@ -106,12 +106,12 @@ int RebuildTopicListFromIndex(const std::string& captureName) {
   int error =
       ui::ReadLines(captureName, [&index](const std::string& line) { index.AddLine(line); });
   if (error != dos::kOk) return error;
-  error = mail::WriteTopicListFile(mail::kTopicListTempFile, mail::TopicListFileName(),
-                                   index.Names(), index.Records());
+  error =
+      WriteTopicListFile(kTopicListTempFile, TopicListFileName(), index.Names(), index.Records());
   if (error != dos::kOk) return error;
-  mail::topics.CategoryNames = index.Names();
+  topics.CategoryNames = index.Names();
   // A table loaded before holds the old list.
-  mail::FreeTopicList();
+  FreeTopicList();
   return dos::kOk;
 }
 

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <utility>
 
+#include "board/topic_list.h"
 #include "comm/session_state.h"
 #include "comm/status_line.h"
 #include "mail/capture_reader.h"
 #include "mail/mail_state.h"
 #include "mail/message_base.h"
-#include "mail/topic_list.h"
 #include "platform/keys.h"
 #include "ui/text_utils.h"
 
@@ -30,7 +30,7 @@ class Capture {
         previous_(separator1) {}
 
   MessageBaseWriter writer;
-  std::map<TopicKey, TopicRecord> subjects;  // from "Sub:" lines, one per topic
+  std::map<TopicKey, board::TopicRecord> subjects;  // from "Sub:" lines, one per topic
 
   void Examine(const std::string& line);
   void Store(std::string line);
@@ -74,21 +74,22 @@ void Capture::Examine(const std::string& line) {
   } else if (first == "Category") {
     std::string word = ui::NextWord(rest);
     int32_t k = 0;
-    if (!ui::DecimalNumber(word, k) || !IsCategoryNumber(k)) return;
+    if (!ui::DecimalNumber(word, k) || !board::IsCategoryNumber(k)) return;
     category_ = k;
     categoryText_ = word;
     // A topic number belongs to the category it was seen in.
     topic_ = 0;
     std::string name = ui::Trim(rest);
     if (!name.empty())
-      topics.CategoryNames[static_cast<size_t>(k)] = name.substr(0, kCategoryNameLength);
+      board::topics.CategoryNames[static_cast<size_t>(k)] =
+          name.substr(0, board::kCategoryNameLength);
   } else if (state.CaptureTopicSubjects && first == "Sub:" && headerWord_ == kTopicHeaderWord &&
              topic_ != 0) {
-    TopicRecord record;
-    record.name = ui::Trim(rest).substr(0, kTopicNameLength);
+    board::TopicRecord record;
+    record.name = ui::Trim(rest).substr(0, board::kTopicNameLength);
     record.category = static_cast<uint8_t>(category_);
     record.topic = static_cast<uint16_t>(topic_);
-    record.usualMark = kNoUsualMark;
+    record.usualMark = board::kNoUsualMark;
     subjects[{category_, topic_}] = record;
   }
 }
@@ -118,16 +119,17 @@ void Capture::Store(std::string line) {
 // The topic list with the subjects seen: each replaces the name of its topic, or joins the
 // list in its place. The closed flag and the usual mark of a known topic stay: a "Sub:" line
 // tells neither.
-std::vector<TopicRecord> MergeSubjects(const std::map<TopicKey, TopicRecord>& subjects) {
-  std::vector<TopicRecord> merged;
-  const std::vector<TopicRecord>& table = topics.TopicTable;
+std::vector<board::TopicRecord> MergeSubjects(
+    const std::map<TopicKey, board::TopicRecord>& subjects) {
+  std::vector<board::TopicRecord> merged;
+  const std::vector<board::TopicRecord>& table = board::topics.TopicTable;
   merged.reserve(table.size() + subjects.size());
   auto next = table.begin();
   for (const auto& [key, record] : subjects) {
-    while (next != table.end() && SortsBefore(*next, key.first, key.second))
+    while (next != table.end() && board::SortsBefore(*next, key.first, key.second))
       merged.push_back(*next++);
-    TopicRecord entry = record;
-    if (next != table.end() && SameTopic(*next, key.first, key.second)) {
+    board::TopicRecord entry = record;
+    if (next != table.end() && board::SameTopic(*next, key.first, key.second)) {
       entry.closed = next->closed;
       entry.usualMark = next->usualMark;
       ++next;
@@ -145,7 +147,7 @@ bool CaptureMessages(const std::string& stem, const std::string& messageExt,
                      const std::string& separator1, const std::string& separator2,
                      const std::string& endPrompt) {
   using comm::session;
-  bool listLoaded = LoadTopicList();
+  bool listLoaded = board::LoadTopicList();
   Capture capture(headerWord, separator1, separator2);
   int step = 0;
   comm::ReportIoError(capture.writer.Open(stem + messageExt, stem + indexExt, step), step);
@@ -171,10 +173,10 @@ bool CaptureMessages(const std::string& stem, const std::string& messageExt,
   // Only a list that was read may be written back: one that failed to load would lose every
   // topic not seen now.
   if (!capture.subjects.empty() && listLoaded) {
-    WriteTopicListFile(kTopicListTempFile, TopicListFileName(), topics.CategoryNames,
-                       MergeSubjects(capture.subjects));
+    board::WriteTopicListFile(board::kTopicListTempFile, board::TopicListFileName(),
+                              board::topics.CategoryNames, MergeSubjects(capture.subjects));
   }
-  FreeTopicList();
+  board::FreeTopicList();
   return !capture.writer.Failed();
 }
 

@@ -1,7 +1,6 @@
 #include "mail/mail_state.h"
 
 #include "mail/message_base_reader.h"
-#include "mail/topic_list.h"
 
 namespace quillon::mail {
 
@@ -9,7 +8,6 @@ State state;
 
 void InitialiseMail() {
   state = State{};
-  InitialiseTopicList();
   CloseMessageBaseFiles();
 }
 

@@ -26,7 +26,7 @@ struct State {
 
 extern State state;
 
-// Resets the state, the topic list in memory and the open message base.
+// Resets the state and closes the open message base.
 void InitialiseMail();
 
 }  // namespace quillon::mail

@@ -8,12 +8,10 @@
 namespace quillon::board {
 namespace {
 
-using mail::TopicRecord;
-
 std::vector<TopicRecord> Known() {
-  return {{"Jupiter", 1, 1, 0, mail::kUsuallyIgnored},
-          {"Seeing", 1, 4, 1, mail::kUsuallyReadNew},
-          {"Mirrors", 2, 2, 0, mail::kNoUsualMark}};
+  return {{"Jupiter", 1, 1, 0, kUsuallyIgnored},
+          {"Seeing", 1, 4, 1, kUsuallyReadNew},
+          {"Mirrors", 2, 2, 0, kNoUsualMark}};
 }
 
 SummaryMerge Merge(bool useUsualMarks, const std::vector<std::string>& lines) {
@@ -29,12 +27,12 @@ TEST(NewMessageSummary, TopicsWithNewsJoinTheListAndMakeMarks) {
                    "  2 new in topic 9: [" + std::string(50, 'n') + "]", "Category 3",
                    "x new messages in topic 3: (no count)"});
   EXPECT_EQ(merge.Topics(),
-            (std::vector<TopicRecord>{{"Jupiter's Red Spot", 1, 1, 0, mail::kUsuallyIgnored},
-                                      {"Best targets", 1, 2, 1, mail::kNoUsualMark},
-                                      {"Seeing", 1, 4, 1, mail::kUsuallyReadNew},
-                                      {"Mirrors", 2, 2, 0, mail::kNoUsualMark},
-                                      {std::string(39, 'n'), 2, 9, 0, mail::kNoUsualMark},
-                                      {"no count", 3, 3, 0, mail::kNoUsualMark}}));
+            (std::vector<TopicRecord>{{"Jupiter's Red Spot", 1, 1, 0, kUsuallyIgnored},
+                                      {"Best targets", 1, 2, 1, kNoUsualMark},
+                                      {"Seeing", 1, 4, 1, kUsuallyReadNew},
+                                      {"Mirrors", 2, 2, 0, kNoUsualMark},
+                                      {std::string(39, 'n'), 2, 9, 0, kNoUsualMark},
+                                      {"no count", 3, 3, 0, kNoUsualMark}}));
   EXPECT_EQ(merge.Marks(), (std::vector<TopicMarkRecord>{{1, 0, 0, ""},
                                                          {1, 1, 3, "IGN"},
                                                          {1, 2, 1, "KEEP"},
@@ -91,14 +89,14 @@ TEST(TopicIndex, CategoriesNameTheirTopics) {
   EXPECT_EQ(index.Names()[3], "Star Parties");
   EXPECT_EQ(index.Names()[44 % 31], "");
   EXPECT_EQ(index.Records(),
-            (std::vector<TopicRecord>{{"Jupiter", 1, 1, 0, mail::kNoUsualMark},
-                                      {std::string(39, 'j'), 1, 2, 1, mail::kNoUsualMark},
-                                      {"Meteor watch", 3, 1, 0, mail::kNoUsualMark},
-                                      {"Autumn star party", 3, 12, 1, mail::kNoUsualMark}}));
+            (std::vector<TopicRecord>{{"Jupiter", 1, 1, 0, kNoUsualMark},
+                                      {std::string(39, 'j'), 1, 2, 1, kNoUsualMark},
+                                      {"Meteor watch", 3, 1, 0, kNoUsualMark},
+                                      {"Autumn star party", 3, 12, 1, kNoUsualMark}}));
 }
 
 TEST(TopicIndex, TheCategoryListNamesOnlyTheCategoriesListed) {
-  mail::CategoryNameTable names;
+  CategoryNameTable names;
   names[4] = "kept";
   for (const char* line : {"1 General Observing", "  2  Telescopes", "31 Too far", "x y",
                            "Category 3 Not a list line"}) {

@@ -8,13 +8,13 @@
 #include "board/category_chooser.h"
 #include "board/new_message_check.h"
 #include "board/new_messages.h"
+#include "board/topic_list.h"
 #include "board/topic_marks_file.h"
 #include "board/topic_refresh.h"
 #include "comm/online_fixture.h"
 #include "comm/waits.h"
 #include "mail/mail_state.h"
 #include "mail/message_base.h"
-#include "mail/topic_list.h"
 
 namespace quillon::board {
 namespace {
@@ -37,6 +37,7 @@ class BoardScenarioTest : public comm::OnlineTest {
   }
   void TearDown() override {
     mail::InitialiseMail();
+    InitialiseBoard();
     OnlineTest::TearDown();
   }
   settings::GuildHouseEntry& Entry() { return settings::GuildHouses.Entry(1); }
@@ -115,23 +116,23 @@ TEST_F(BoardScenarioTest, ACallChecksAndDownloadsTheNewMessagesAndASecondFindsNo
                                              "BRO NOR", "BYE"}));
 
   // The topic list: the category names from the headings, the topics with news, 2/4 closed.
-  mail::CategoryNameTable names;
+  CategoryNameTable names;
   names[1] = "Turbo Pascal";
   names[2] = "C and Assembler";
   names[3] = "Hardware and Ports";
-  std::vector<mail::TopicRecord> topics = {{"Serial port without the BIOS", 1, 1, 0, 'K'},
-                                           {"Heap overflow in a 64K block", 1, 2, 0, 'K'},
-                                           {"Overlays in Turbo Pascal 6", 1, 3, 0, 'K'},
-                                           {"Writing a TSR in Pascal", 1, 4, 0, 'K'},
-                                           {"Turbo Vision: worth learning?", 1, 5, 0, 'K'},
-                                           {"Fastest way to clear the screen", 2, 1, 0, 'K'},
-                                           {"Far pointers and the large model", 2, 2, 0, 'K'},
-                                           {"Inline assembler or MASM?", 2, 3, 0, 'K'},
-                                           {"The optimiser bug in C 5.1", 2, 4, 1, 'K'},
-                                           {"16550 UART FIFOs", 3, 1, 0, 'K'},
-                                           {"EGA palette registers", 3, 2, 0, 'K'},
-                                           {"Hard disk interleave", 3, 3, 0, 'K'}};
-  const std::string topicList = mail::EncodeTopicList(names, topics);
+  std::vector<TopicRecord> topics = {{"Serial port without the BIOS", 1, 1, 0, 'K'},
+                                     {"Heap overflow in a 64K block", 1, 2, 0, 'K'},
+                                     {"Overlays in Turbo Pascal 6", 1, 3, 0, 'K'},
+                                     {"Writing a TSR in Pascal", 1, 4, 0, 'K'},
+                                     {"Turbo Vision: worth learning?", 1, 5, 0, 'K'},
+                                     {"Fastest way to clear the screen", 2, 1, 0, 'K'},
+                                     {"Far pointers and the large model", 2, 2, 0, 'K'},
+                                     {"Inline assembler or MASM?", 2, 3, 0, 'K'},
+                                     {"The optimiser bug in C 5.1", 2, 4, 1, 'K'},
+                                     {"16550 UART FIFOs", 3, 1, 0, 'K'},
+                                     {"EGA palette registers", 3, 2, 0, 'K'},
+                                     {"Hard disk interleave", 3, 3, 0, 'K'}};
+  const std::string topicList = EncodeTopicList(names, topics);
   EXPECT_EQ(FileText("PCPROG.TOP"), topicList);
   EXPECT_EQ(Marks(), kFirstDayMarks);
   EXPECT_EQ(Entry().TopicMarkOrigin, 'M');
@@ -291,32 +292,32 @@ TEST_F(BoardScenarioTest, AFullDiskDuringTheRebuildIsReportedAndTheCallGoesOn) {
 }
 
 TEST_F(BoardScenarioTest, TheTopicIndexReplacesTheTopicList) {
-  mail::CategoryNameTable stale;
+  CategoryNameTable stale;
   stale[9] = "Gone";
-  ASSERT_EQ(mail::WriteTopicListFile(mail::kTopicListTempFile, "PCPROG.TOP", stale,
-                                     {{"Gone too", 9, 1, 0, 'I'}}),
-            dos::kOk);
+  ASSERT_EQ(
+      WriteTopicListFile(kTopicListTempFile, "PCPROG.TOP", stale, {{"Gone too", 9, 1, 0, 'I'}}),
+      dos::kOk);
   UpdateTopicList();
   EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
   EXPECT_FALSE(comm::CarrierDetect());
   // The index comes in pages; each page's question is answered "C".
   std::vector<std::string> commands = Commands();
   EXPECT_GE(std::count(commands.begin(), commands.end(), "C"), 1);
-  mail::CategoryNameTable names;
-  std::vector<mail::TopicRecord> records;
-  ASSERT_EQ(mail::ReadTopicListFile("PCPROG.TOP", names, records), dos::kOk);
+  CategoryNameTable names;
+  std::vector<TopicRecord> records;
+  ASSERT_EQ(ReadTopicListFile("PCPROG.TOP", names, records), dos::kOk);
   EXPECT_EQ(names[1], "Turbo Pascal");
   EXPECT_EQ(names[9], "");
   ASSERT_FALSE(records.empty());
-  EXPECT_EQ(records.front(), (mail::TopicRecord{"Serial port without the BIOS", 1, 1, 0, 'K'}));
+  EXPECT_EQ(records.front(), (TopicRecord{"Serial port without the BIOS", 1, 1, 0, 'K'}));
   EXPECT_NE(std::find(records.begin(), records.end(),
-                      mail::TopicRecord{"The optimiser bug in C 5.1", 2, 4, 1, 'K'}),
+                      TopicRecord{"The optimiser bug in C 5.1", 2, 4, 1, 'K'}),
             records.end());
   EXPECT_FALSE(dos::FileExists("_TOPICS_.$$$"));
 }
 
 TEST_F(BoardScenarioTest, CtrlUInTheCategoryChooserRefreshesTheNames) {
-  ASSERT_EQ(dos::WriteWholeFile("PCPROG.TOP", mail::EncodeTopicList({}, {})), dos::kOk);
+  ASSERT_EQ(dos::WriteWholeFile("PCPROG.TOP", EncodeTopicList({}, {})), dos::kOk);
   fake.PressKey(0x15);
   // The call is long over when the number is typed.
   fake.TypeText("2", 600);
@@ -325,9 +326,9 @@ TEST_F(BoardScenarioTest, CtrlUInTheCategoryChooserRefreshesTheNames) {
   int16_t category = 0;
   EXPECT_TRUE(ChooseCategory(category));
   EXPECT_EQ(category, 2);
-  mail::CategoryNameTable names;
-  std::vector<mail::TopicRecord> records;
-  ASSERT_EQ(mail::ReadTopicListFile("PCPROG.TOP", names, records), dos::kOk);
+  CategoryNameTable names;
+  std::vector<TopicRecord> records;
+  ASSERT_EQ(ReadTopicListFile("PCPROG.TOP", names, records), dos::kOk);
   EXPECT_EQ(names[3], "Hardware and Ports");
   EXPECT_EQ(names[4], "Sysops' Corner");
 }

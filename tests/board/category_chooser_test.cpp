@@ -1,6 +1,6 @@
 #include "board/category_chooser.h"
 
-#include "mail/topic_list.h"
+#include "board/topic_list.h"
 #include "platform/dos_files.h"
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
@@ -19,16 +19,16 @@ class ChooseCategoryTest : public ui::UiTest {
     settings::GuildHouses.Entry(1).WorkFileBase = "ASTRO";
     settings::state = settings::State{};
     settings::state.CurrentGuildHouse = 1;
-    mail::InitialiseTopicList();
+    InitialiseTopicList();
   }
   void TearDown() override {
-    mail::InitialiseTopicList();
+    InitialiseTopicList();
     UiTest::TearDown();
   }
   void WriteNames(const std::vector<std::pair<int, std::string>>& named) {
-    mail::CategoryNameTable names;
+    CategoryNameTable names;
     for (const auto& [k, name] : named) names[static_cast<size_t>(k)] = name;
-    ASSERT_EQ(platform::dos::WriteWholeFile("ASTRO.TOP", mail::EncodeTopicList(names, {})),
+    ASSERT_EQ(platform::dos::WriteWholeFile("ASTRO.TOP", EncodeTopicList(names, {})),
               platform::dos::kOk);
   }
 
@@ -59,7 +59,8 @@ TEST_F(ChooseCategoryTest, TheKnownCategoriesAreListedAndANumberIsAskedFor) {
 
 TEST_F(ChooseCategoryTest, ManyCategoriesFillColumnsOf15AndEscGivesUp) {
   std::vector<std::pair<int, std::string>> named;
-  for (int k = 1; k <= 30; ++k) named.emplace_back(k, "Category with a longer name " + std::to_string(k));
+  for (int k = 1; k <= 30; ++k)
+    named.emplace_back(k, "Category with a longer name " + std::to_string(k));
   WriteNames(named);
   fake.Then([this] {
     // A box of 22 rows, two columns 27 wide, the names cut to 24 characters.

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "board/topic_list.h"
 #include "mail/message_base_fixture.h"
-#include "mail/topic_list.h"
 #include "platform/dos_files.h"
 
 namespace quillon::mail {
@@ -56,11 +56,11 @@ TEST_F(CaptureTest, ABoardListingIsStoredLineByLineWithItsHeadersIndexed) {
   ExpectBase(Expected(kBoardLines));
   EXPECT_TRUE(state.MessagesCaptured);
   EXPECT_EQ(comm::session.CurrentLine, "1 ?");
-  EXPECT_EQ(topics.CategoryNames[2], "Telescopes and Equipment");
-  EXPECT_EQ(topics.CategoryNames[3], "Star Parties");
+  EXPECT_EQ(board::topics.CategoryNames[2], "Telescopes and Equipment");
+  EXPECT_EQ(board::topics.CategoryNames[3], "Star Parties");
   // Without the switch the "Sub:" lines leave the topic list alone.
   EXPECT_FALSE(platform::dos::FileExists("PCPROG.TOP"));
-  EXPECT_FALSE(topics.TopicListLoaded);
+  EXPECT_FALSE(board::topics.TopicListLoaded);
 }
 
 TEST_F(CaptureTest, AnUnreadBaseIsAppendedToAndAReadOneStartsAfresh) {
@@ -92,7 +92,7 @@ TEST_F(CaptureTest, CategoryHeadingsOutsideTheBoardChangeNothing) {
   EXPECT_NE(text.find("\r\nTopic 4  Plain\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nTopic 5  Still plain\r\n"), std::string::npos);
   EXPECT_EQ(text.find("Category 4"), std::string::npos);
-  for (const std::string& name : topics.CategoryNames) EXPECT_EQ(name, "");
+  for (const std::string& name : board::topics.CategoryNames) EXPECT_EQ(name, "");
 }
 
 TEST_F(CaptureTest, MailMarksTheFirstItemAndLaterOnesAfterTheEndLine) {
@@ -124,30 +124,31 @@ TEST_F(CaptureTest, MailMarksTheFirstItemAndLaterOnesAfterTheEndLine) {
 
 TEST_F(CaptureTest, SubjectsUpdateTheTopicListAndKeepWhatTheListKnew) {
   // The list knows (2,1) closed and usually ignored, and (2,5) and (4,1) besides.
-  CategoryNameTable names;
+  board::CategoryNameTable names;
   names[4] = "Assembler";
-  std::vector<TopicRecord> known = {{"Old name", 2, 1, 1, kUsuallyIgnored},
-                                    {"Eyepieces", 2, 5, 0, kUsuallyReadNew},
-                                    {"Interrupts", 4, 1, 0, kNoUsualMark}};
-  ASSERT_EQ(WriteTopicListFile(kTopicListTempFile, "PCPROG.TOP", names, known), platform::dos::kOk);
+  std::vector<board::TopicRecord> known = {{"Old name", 2, 1, 1, board::kUsuallyIgnored},
+                                           {"Eyepieces", 2, 5, 0, board::kUsuallyReadNew},
+                                           {"Interrupts", 4, 1, 0, board::kNoUsualMark}};
+  ASSERT_EQ(board::WriteTopicListFile(board::kTopicListTempFile, "PCPROG.TOP", names, known),
+            platform::dos::kOk);
   state.CaptureTopicSubjects = true;
   ASSERT_TRUE(CaptureBoard(
       kBoardBody +
       "Category 2\r\n ************\r\nTopic 1    Collimating\r\nSub: Collimating again\r\n"
       "Category 3\r\nSub: a subject without its topic line\r\n1 ?"));
-  CategoryNameTable readNames;
-  std::vector<TopicRecord> records;
-  ASSERT_EQ(ReadTopicListFile("PCPROG.TOP", readNames, records), platform::dos::kOk);
+  board::CategoryNameTable readNames;
+  std::vector<board::TopicRecord> records;
+  ASSERT_EQ(board::ReadTopicListFile("PCPROG.TOP", readNames, records), platform::dos::kOk);
   EXPECT_EQ(readNames[2], "Telescopes and Equipment");
   EXPECT_EQ(readNames[4], "Assembler");
   // One record per topic, in order; the last subject seen names it; a known topic keeps its
   // closed flag and usual mark.
-  EXPECT_EQ(records,
-            (std::vector<TopicRecord>{{"Collimating again", 2, 1, 1, kUsuallyIgnored},
-                                      {"Eyepieces", 2, 5, 0, kUsuallyReadNew},
-                                      {"Autumn star party at Hollins Farm", 3, 12, 0, kNoUsualMark},
-                                      {"Interrupts", 4, 1, 0, kNoUsualMark}}));
-  EXPECT_FALSE(platform::dos::FileExists(kTopicListTempFile));
+  EXPECT_EQ(records, (std::vector<board::TopicRecord>{
+                         {"Collimating again", 2, 1, 1, board::kUsuallyIgnored},
+                         {"Eyepieces", 2, 5, 0, board::kUsuallyReadNew},
+                         {"Autumn star party at Hollins Farm", 3, 12, 0, board::kNoUsualMark},
+                         {"Interrupts", 4, 1, 0, board::kNoUsualMark}}));
+  EXPECT_FALSE(platform::dos::FileExists(board::kTopicListTempFile));
 }
 
 TEST_F(CaptureTest, AListThatCouldNotBeReadIsNotWrittenOver) {
@@ -155,7 +156,7 @@ TEST_F(CaptureTest, AListThatCouldNotBeReadIsNotWrittenOver) {
   state.CaptureTopicSubjects = true;
   ASSERT_TRUE(CaptureBoard(kBoardListing));
   EXPECT_TRUE(std::filesystem::is_directory(root + "/PCPROG.TOP"));
-  EXPECT_FALSE(platform::dos::FileExists(kTopicListTempFile));
+  EXPECT_FALSE(platform::dos::FileExists(board::kTopicListTempFile));
 }
 
 TEST_F(CaptureTest, ThePromptLineEndsTheCaptureOnlyWhenTheLineStaysQuiet) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/board_state.h"
 #include "comm/session_fixture.h"
 #include "mail/capture_engine.h"
 #include "mail/mail_state.h"
@@ -51,12 +52,14 @@ class CaptureTest : public comm::SessionTest {
     settings::state = settings::State{};
     settings::state.CurrentGuildHouse = 1;
     InitialiseMail();
+    board::InitialiseBoard();
     // The board's prompt is showing.
     Receive("\r\n1 ?");
     ProcessAll();
   }
   void TearDown() override {
     InitialiseMail();
+    board::InitialiseBoard();
     SessionTest::TearDown();
   }
 

@@ -1,11 +1,11 @@
-#include "mail/topic_list.h"
+#include "board/topic_list.h"
 
 #include <algorithm>
 
 #include "platform/dos_files.h"
 #include "settings/guildhouse_table.h"
 
-namespace quillon::mail {
+namespace quillon::board {
 
 TopicList topics;
 
@@ -64,4 +64,4 @@ TopicRecord FindTopic(int category, int topic) {
   return *at;
 }
 
-}  // namespace quillon::mail
+}  // namespace quillon::board

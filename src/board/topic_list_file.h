@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quillon::mail {
+namespace quillon::board {
 
 inline constexpr int kCategoryCount = 30;
 inline constexpr size_t kCategorySlotSize = 68;
@@ -63,4 +63,4 @@ int ReadTopicListFile(const std::string& name, CategoryNameTable& names,
 int WriteTopicListFile(const std::string& tempName, const std::string& name,
                        const CategoryNameTable& names, const std::vector<TopicRecord>& records);
 
-}  // namespace quillon::mail
+}  // namespace quillon::board

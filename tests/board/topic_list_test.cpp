@@ -1,4 +1,4 @@
-#include "mail/topic_list.h"
+#include "board/topic_list.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "settings/program_state.h"
 #include "support/temp_drive.h"
 
-namespace quillon::mail {
+namespace quillon::board {
 namespace {
 
 namespace dos = platform::dos;
@@ -118,4 +118,4 @@ TEST_F(TopicListTest, ADamagedShortFileGivesTheNamesItHolds) {
 }
 
 }  // namespace
-}  // namespace quillon::mail
+}  // namespace quillon::board

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "mail/topic_list_file.h"
+#include "board/topic_list_file.h"
 
-namespace quillon::mail {
+namespace quillon::board {
 
 struct TopicList {
   CategoryNameTable CategoryNames;
@@ -40,4 +40,4 @@ void FreeTopicList();
 // The record of (category, topic) in the loaded table; an empty record when it is not there.
 TopicRecord FindTopic(int category, int topic);
 
-}  // namespace quillon::mail
+}  // namespace quillon::board

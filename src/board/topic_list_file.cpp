@@ -1,9 +1,9 @@
-#include "mail/topic_list_file.h"
+#include "board/topic_list_file.h"
 
 #include "platform/dos_files.h"
 #include "ui/record_codec.h"
 
-namespace quillon::mail {
+namespace quillon::board {
 
 bool SortsBefore(const TopicRecord& record, int category, int topic) {
   return record.category < category || (record.category == category && record.topic < topic);
@@ -85,4 +85,4 @@ int WriteTopicListFile(const std::string& tempName, const std::string& name,
   return platform::dos::WriteWholeFileThrough(tempName, name, EncodeTopicList(names, records));
 }
 
-}  // namespace quillon::mail
+}  // namespace quillon::board
