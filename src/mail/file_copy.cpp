@@ -20,11 +20,7 @@ void AppendFile(const std::string& source, const std::string& destination) {
   int64_t free = dos::FreeDiskSpace(destination);
   if (free >= 0 && free < in.Size()) return;
   dos::DosFile out;
-  if (out.Open(destination, dos::DosFile::Access::Write) == dos::kOk) {
-    if (out.Seek(out.Size()) != dos::kOk) return;
-  } else if (out.Create(destination) != dos::kOk) {
-    return;
-  }
+  if (dos::OpenForAppend(out, destination) != dos::kOk) return;
   std::vector<char> buffer(kCopyBufferSize);
   for (;;) {
     size_t got = 0;
