@@ -22,6 +22,8 @@ constexpr double kPromptLineQuietSeconds = 0.25;
 // character is then a second.
 constexpr double kFastLineQuietSeconds = 1.0;
 constexpr int kCharactersBetweenKeys = 64;
+// The time-out recovery discards input until the line has been quiet this long.
+constexpr double kQuietSeconds = 36 / platform::kTicksPerSecond;
 
 // Waits until a received byte is waiting or the seconds have passed; keys wait meanwhile.
 void WaitForByte(double seconds) {
@@ -142,7 +144,17 @@ bool CaptureReader::Ended() const {
 void CaptureReader::RecoverFromTimeOut() const {
   if (!timedOut_ || session.Aborted || carrierLost_) return;
   comm::SendChar(ch::kCr);
-  comm::FlushUntilQuiet();
+  // A service that never falls silent is given up on after the time-out.
+  platform::Platform& p = platform::Current();
+  double giveUp = p.Now() + std::max<double>(settings::Config.TimeoutSeconds, kQuietSeconds);
+  for (;;) {
+    WaitForByte(kQuietSeconds);
+    if (!comm::RxAvailable()) return;
+    uint8_t byte;
+    while (comm::RxAvailable()) comm::RxGetChar(byte);
+    comm::CheckKeyboardOnline();
+    if (session.Aborted || (carrierAtStart_ && !comm::CarrierDetect()) || p.Now() >= giveUp) return;
+  }
 }
 
 }  // namespace quillon::mail

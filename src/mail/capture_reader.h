@@ -23,7 +23,8 @@ class CaptureReader {
   // The reading is over: Esc, the time-out, the carrier, or a prompt.
   bool Ended() const;
   // The time-out recovery after a capture that the time-out ended: a carriage return to the
-  // service, and what it still sends is discarded until the line is quiet.
+  // service, and what it still sends is discarded until the line has been quiet for two
+  // seconds, the time-out at most.
   void RecoverFromTimeOut() const;
 
  private:

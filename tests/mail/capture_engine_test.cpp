@@ -196,6 +196,18 @@ TEST_F(CaptureTest, TheTimeOutEndsTheCaptureWithAWholeBase) {
   EXPECT_GT(fake.Now() - start, 60.0);
 }
 
+TEST_F(CaptureTest, TheTimeOutRecoveryGivesUpOnAServiceThatNeverFallsSilent) {
+  double start = fake.Now();
+  Receive("BRO NOR\r\n");
+  // Quiet past the time-out, then a line every second for ten minutes.
+  for (int k = 0; k < 600; ++k) line.At(start + 61 + k, "noise\r\n");
+  ASSERT_TRUE(CaptureMessages("PCPROG", ".MSG", ".KEY", kTopicHeaderWord, kBoardSeparator,
+                              kBoardSeparatorAfterReply, "1 ?"));
+  ExpectBase(Expected({{"1 ?BRO NOR"}}));
+  EXPECT_NEAR(fake.Now() - start, 120.0, 3.0);
+  EXPECT_FALSE(comm::session.Aborted);
+}
+
 TEST_F(CaptureTest, EscEndsTheCapture) {
   Receive("BRO NOR\r\n");
   line.At(fake.Now() + 0.1, "first\r\nsecond");
