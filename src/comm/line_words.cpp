@@ -1,10 +1,10 @@
 #include "comm/line_words.h"
 
 #include <cstdint>
-#include <limits>
 
 #include "comm/service_file_name.h"
 #include "comm/session_state.h"
+#include "ui/text_utils.h"
 
 namespace quillon::comm {
 namespace {
@@ -23,17 +23,8 @@ std::string FirstWord(const std::string& text) {
 }
 
 int32_t BlockCount(const std::string& word) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
-  if (i == word.size()) return -1;
-  int64_t value = 0;
-  for (; i < word.size(); ++i) {
-    if (word[i] < '0' || word[i] > '9') return -1;
-    value = value * 10 + (word[i] - '0');
-    if (value > std::numeric_limits<int32_t>::max()) return -1;
-  }
-  return static_cast<int32_t>(negative ? -value : value);
+  int32_t value = -1;
+  return ui::DecimalNumber(word, value) ? value : -1;
 }
 
 void TestLineWords(const std::string& line, const std::string& firstWord) {

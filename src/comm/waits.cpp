@@ -22,6 +22,8 @@ namespace ch = platform::ch;
 
 constexpr double kPromptQuietSeconds = 0.3;
 constexpr double kLineGapSeconds = 0.25;
+// A command rejected this many times in a row has failed.
+constexpr int kMostRejections = 3;
 
 // Swaps the configured prompt character for the length of one call.
 class PromptOverride {
@@ -123,17 +125,15 @@ bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
 }
 
-// Sends a command line and waits for the prompt, again while the service rejects it; a missing
-// prompt ends the repeats.
+// Sends a command line and waits for the prompt, again while the service rejects it (three
+// attempts in all); a missing prompt ends the repeats.
 template <typename Send>
 bool SendUntilTaken(const Send& send) {
-  bool found;
-  do {
+  return RepeatWhileRejected([&send] {
     if (session.Aborted) return false;
     send();
-    found = WaitForPrompt();
-  } while (found && LineBackWasRejection());
-  return found;
+    return WaitForPrompt();
+  });
 }
 
 }  // namespace
@@ -237,6 +237,14 @@ bool WaitForPromptWith(char promptChar) {
 
 bool SendCommand(const std::string& text) {
   return SendUntilTaken([&text] { SendLine(text); });
+}
+
+bool RepeatWhileRejected(const std::function<bool()>& attempt) {
+  for (int attempts = 1;; ++attempts) {
+    if (!attempt() || session.Aborted) return false;
+    if (!LineBackWasRejection()) return true;
+    if (attempts == kMostRejections) return false;
+  }
 }
 
 bool SendCommandWithPrompt(const std::string& text, char promptChar) {

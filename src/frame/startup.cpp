@@ -1,6 +1,7 @@
 #include "frame/startup.h"
 
 #include "account/account_state.h"
+#include "board/board_state.h"
 #include "comm/call_meter.h"
 #include "comm/leave_call.h"
 #include "comm/log_on.h"
@@ -12,6 +13,7 @@
 #include "frame/config_messages.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
+#include "mail/mail_state.h"
 #include "platform/platform.h"
 #include "script/script_file.h"
 #include "script/script_state.h"
@@ -46,6 +48,8 @@ bool InitialiseProgram() {
   comm::InitialiseXmodem();
   comm::InitialiseSession();
   comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
+  mail::InitialiseMail();
+  board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.
   script::InitialiseScripts();  // installs the log-on script hook

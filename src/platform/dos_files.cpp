@@ -351,6 +351,18 @@ int WriteWholeFile(const std::string& dosName, const std::string& bytes, bool ow
   return file.Write(bytes.data(), bytes.size());
 }
 
+int WriteWholeFileThrough(const std::string& tempName, const std::string& dosName,
+                          const std::string& bytes, bool ownerOnly) {
+  DosFile file;
+  int error = file.Create(tempName, ownerOnly);
+  if (error == kOk) error = file.Write(bytes.data(), bytes.size());
+  int closed = file.Close();
+  if (error == kOk) error = closed;
+  if (error == kOk) error = ReplaceFile(tempName, dosName);
+  if (error != kOk) DeleteFile(tempName);
+  return error;
+}
+
 int64_t FreeDiskSpace(const std::string& dosName) {
   int error;
   std::string path = HostPath(

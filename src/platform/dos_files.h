@@ -94,6 +94,10 @@ int MakeOwnerOnly(const std::string& dosName);
 int ReadWholeFile(const std::string& dosName, std::string& bytes);
 int ReadWholeFile(DosFile& file, std::string& bytes);  // from the file's current position
 int WriteWholeFile(const std::string& dosName, const std::string& bytes, bool ownerOnly = false);
+// Writes a whole file through a temporary file beside it, which replaces the file only once it
+// is whole: after an error the file is as it was and the temporary file is gone.
+int WriteWholeFileThrough(const std::string& tempName, const std::string& dosName,
+                          const std::string& bytes, bool ownerOnly = false);
 // Free bytes on the drive of the name ("" or "C:" for the current drive); -1 when unknown.
 int64_t FreeDiskSpace(const std::string& dosName);
 

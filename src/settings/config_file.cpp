@@ -225,11 +225,8 @@ int SaveConfiguration() {
   ScreenColours(Config) = ui::state.AttributeTable;
   Config.StoreLiveIntoSet();
   // Written beside the old file first, so that a full disk does not leave a broken file.
-  std::string bytes = EncodeConfiguration(Config, GuildHouses);
-  int error = dos::WriteWholeFile(kConfigTempName, bytes, true);
-  if (error == dos::kOk) error = dos::ReplaceFile(kConfigTempName, kConfigFileName);
-  if (error != dos::kOk) dos::DeleteFile(kConfigTempName);
-  return error;
+  return dos::WriteWholeFileThrough(kConfigTempName, kConfigFileName,
+                                    EncodeConfiguration(Config, GuildHouses), true);
 }
 
 void SetDefaults() {

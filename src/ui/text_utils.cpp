@@ -1,6 +1,7 @@
 #include "ui/text_utils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace quillon::ui {
@@ -167,6 +168,23 @@ std::string NextWord(std::string& s) {
   size_t rest = end == std::string::npos ? std::string::npos : s.find_first_not_of(' ', end);
   s = rest == std::string::npos ? std::string() : s.substr(rest);
   return word;
+}
+
+bool DecimalNumber(std::string_view word, int32_t& value) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  if (i == word.size()) return false;
+  int64_t magnitude = 0;
+  for (; i < word.size(); ++i) {
+    if (word[i] < '0' || word[i] > '9') return false;
+    magnitude = magnitude * 10 + (word[i] - '0');
+    if (magnitude > int64_t{INT32_MAX} + 1) return false;
+  }
+  int64_t result = negative ? -magnitude : magnitude;
+  if (result > INT32_MAX) return false;
+  value = static_cast<int32_t>(result);
+  return true;
 }
 
 }  // namespace quillon::ui

@@ -51,5 +51,8 @@ std::string CharDisplay(char c);
 std::string ExpandControls(std::string_view text);
 // Takes the first blank-separated word off s.
 std::string NextWord(std::string& s);
+// A whole word read as a decimal number with an optional sign; false when it is empty, holds
+// anything else, or does not fit 32 bits.
+bool DecimalNumber(std::string_view word, int32_t& value);
 
 }  // namespace quillon::ui

@@ -90,5 +90,21 @@ TEST_F(DosFilesTest, ABufferedWriteErrorShowsAtTheFlushAndTheClose) {
   EXPECT_EQ(file.Close(), kDiskFull);
 }
 
+TEST_F(DosFilesTest, AFileWrittenThroughATemporaryFileIsReplacedOnlyWhenWhole) {
+  ASSERT_EQ(WriteWholeFile("LIST.DAT", "old"), kOk);
+  ASSERT_EQ(WriteWholeFileThrough("_TEMP_.$$$", "LIST.DAT", "new"), kOk);
+  std::string bytes;
+  ASSERT_EQ(ReadWholeFile("LIST.DAT", bytes), kOk);
+  EXPECT_EQ(bytes, "new");
+  EXPECT_FALSE(FileExists("_TEMP_.$$$"));
+
+  // A full disk: the old file stays and the temporary file goes.
+  std::filesystem::create_symlink("/dev/full", root_ + "/_TEMP_.$$$");
+  EXPECT_EQ(WriteWholeFileThrough("_TEMP_.$$$", "LIST.DAT", "newer"), kDiskFull);
+  ASSERT_EQ(ReadWholeFile("LIST.DAT", bytes), kOk);
+  EXPECT_EQ(bytes, "new");
+  EXPECT_FALSE(std::filesystem::is_symlink(root_ + "/_TEMP_.$$$"));
+}
+
 }  // namespace
 }  // namespace quillon::platform::dos

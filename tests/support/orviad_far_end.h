@@ -29,6 +29,9 @@ struct OrviadLine {
   double DropAt = platform::kForever;
   // Seconds from the dial to the connection.
   double AnswerSeconds = 8;
+  // From this time the service sends nothing more, the carrier staying up: a service that
+  // never answers.
+  double SilentFrom = platform::kForever;
 };
 
 class OrviadFarEnd : public platform::FarEnd {
@@ -54,7 +57,7 @@ class OrviadFarEnd : public platform::FarEnd {
     if (line_->OnByte) line_->OnByte(byte);
   }
   bool Peek(uint8_t& byte, double& due) override {
-    if (out_.empty()) return false;
+    if (out_.empty() || out_.front().second >= line_->SilentFrom) return false;
     byte = out_.front().first;
     due = out_.front().second;
     return true;
@@ -64,7 +67,8 @@ class OrviadFarEnd : public platform::FarEnd {
   double NextEventTime() const override {
     if (hung_up_) return platform::kForever;
     if (!call_) return answer_at_;
-    double next = out_.empty() ? call_->NextWakeTime() : out_.front().second;
+    double next = out_.empty() || out_.front().second >= line_->SilentFrom ? call_->NextWakeTime()
+                                                                           : out_.front().second;
     return std::min(next, line_->DropAt);
   }
   void Service(double now) override {

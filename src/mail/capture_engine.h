@@ -1,0 +1,28 @@
+// The capture engine: the service's output after a command that lists messages, split into the
+// lines of a message base, each indexed, header lines marked as the starts of messages. On the
+// way it keeps the category names and topic subjects it sees and the letters that carry files.
+#pragma once
+
+#include <string>
+
+namespace quillon::mail {
+
+// The words and lines that shape the service's listings.
+inline constexpr const char* kTopicHeaderWord = "Topic";
+inline constexpr const char* kBoardSeparator = " ************";
+inline constexpr const char* kBoardSeparatorAfterReply = " ------------";
+inline constexpr const char* kMailHeaderWord = "Item";
+inline constexpr const char* kMailSeparator = "=END=";
+inline constexpr const char* kLibraryHeaderWord = "Number:";
+
+// Captures the service's output into stem + messageExt and stem + indexExt until the prompt
+// line endPrompt comes (or the time-out, Esc, the loss of the carrier). On line, just after the
+// command was sent. Results in mail::state, the topic list's category names and, with
+// CaptureTopicSubjects, the topic list file. False when a file error lost lines (it was
+// reported on row 1).
+bool CaptureMessages(const std::string& stem, const std::string& messageExt,
+                     const std::string& indexExt, const std::string& headerWord,
+                     const std::string& separator1, const std::string& separator2,
+                     const std::string& endPrompt);
+
+}  // namespace quillon::mail

@@ -1,0 +1,43 @@
+// The capture engine's view of the line: the service's output taken in a line at a time
+// through the session engine, until the prompt that ends the capture, a pause of the time-out,
+// the loss of the carrier or Esc.
+#pragma once
+
+#include <string>
+
+namespace quillon::mail {
+
+class CaptureReader {
+ public:
+  explicit CaptureReader(const std::string& endPrompt);
+
+  // Receives characters until a line ends (a carriage return), the prompt character is
+  // followed by about a second of silence, the current line equals the end prompt, Esc, the
+  // time-out or the loss of the carrier.
+  void ReadOneLine();
+  // After the end prompt: true when more output follows within 250 ms (the text only looked
+  // like the prompt) and reading must go on.
+  bool OutputGoesOn();
+  // After a carriage return: receives up to the line feed that follows it.
+  void TakeLineFeed();
+  // The reading is over: Esc, the time-out, the carrier, or a prompt.
+  bool Ended() const;
+  // The time-out recovery after a capture that the time-out ended: a carriage return to the
+  // service, and what it still sends is discarded until the line has been quiet for two
+  // seconds, the time-out at most.
+  void RecoverFromTimeOut() const;
+
+ private:
+  void TakePromptQuiet();
+  // The keyboard is polled whenever the line pauses and between characters as they stream.
+  void WatchKeyboard();
+
+  const std::string& endPrompt_;
+  bool carrierAtStart_;
+  bool promptSeen_ = false;
+  bool timedOut_ = false;
+  bool carrierLost_ = false;
+  int charactersSinceKeys_ = 0;
+};
+
+}  // namespace quillon::mail
