@@ -114,7 +114,9 @@ class TransferPage : public Page {
       call.Say("There is no file " + name + " in this area.\n");
       return;
     }
-    call.Push(std::make_unique<ProtocolQuestion>(query.Blob(0)));
+    std::string content = query.Blob(0);
+    call.Say("File: " + name + ", " + std::to_string(content.size()) + " bytes\n");
+    call.Push(std::make_unique<ProtocolQuestion>(std::move(content)));
   }
 
   static void Upload(Call& call, const std::string& requested) {

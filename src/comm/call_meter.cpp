@@ -58,6 +58,10 @@ int WriteLine(platform::dos::DosFile& file, const std::string& line) {
 
 void InitialiseCallMeter() {
   util::clockHooks = {InstallClock, RemoveClock, SetMeterDisplay};
+  ui::state.ShowMeter = [] {
+    ShowClock();
+    ShowCost();
+  };
   RemoveClock();
   meter = MeterState{};
   meter.Country = platform::Current().Country();

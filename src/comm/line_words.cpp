@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "comm/service_file_name.h"
 #include "comm/session_state.h"
 
 namespace quillon::comm {
@@ -41,6 +42,11 @@ void TestLineWords(const std::string& line, const std::string& firstWord) {
   if (Contains(line, "PRIME TIME")) session.PrimeTimeCall = true;
   if (Contains(line, "Packet") || Contains(line, "XMODEM Block")) {
     session.ExpectedBlocks = BlockCount(firstWord);
+  }
+  if (line.starts_with(kFileAnnouncement)) {
+    std::string name = FirstWord(line.substr(std::string(kFileAnnouncement).size()));
+    if (name.ends_with(',')) name.pop_back();
+    session.AnnouncedFile = ServiceFileName("", name);
   }
 }
 

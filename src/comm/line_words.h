@@ -1,14 +1,18 @@
 // What the session engine reads out of a completed line of the service's output: the
-// announcements (waiting mail, prime time, 7-bit text, the size of a coming download) and the
-// notices other members send.
+// announcements (waiting mail, prime time, 7-bit text, the size and name of a coming download)
+// and the notices other members send.
 #pragma once
 
 #include <string>
 
 namespace quillon::comm {
 
-// Sets MailWaiting, SevenBitTextSeen, PrimeTimeCall and ExpectedBlocks from the words of the
-// line. firstWord is the first blank-delimited word of the line without trailing blanks.
+// The start of the line that names the file of a coming download: "File: WELCOME.TXT, 84 bytes".
+inline constexpr const char* kFileAnnouncement = "File: ";
+
+// Sets MailWaiting, SevenBitTextSeen, PrimeTimeCall, ExpectedBlocks and AnnouncedFile from the
+// words of the line. firstWord is the first blank-delimited word of the line without trailing
+// blanks.
 void TestLineWords(const std::string& line, const std::string& firstWord);
 
 // The first blank-delimited word of text.

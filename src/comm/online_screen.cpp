@@ -34,11 +34,11 @@ void BeginOnlineScreen() {
   ui::EnterLongScreen();
   if (ui::state.UseBios) {
     DrawFreshOnlineScreen();
+    ShowClock();
+    ShowCost();
   } else {
     ui::RestoreScreen(OnlineScreen);
   }
-  ShowClock();
-  ShowCost();
   UpdateStatusLine();
 }
 

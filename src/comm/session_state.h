@@ -42,6 +42,9 @@ struct SessionState {
   bool NoticeReplyOn = true;
   std::deque<std::string> NoticeList;  // most recent first
   int32_t ExpectedBlocks = -1;
+  // The name of the file the service announced for a download ("File: NAME, ..."), made a
+  // plain DOS name; the download prompts offer it. Empty when none was announced.
+  std::string AnnouncedFile;
   bool PrimeTimeCall = false;
   bool SevenBitTextSeen = false;
   bool LastCarrier = false;

@@ -89,15 +89,14 @@ bool SendAsciiFile() {
 }
 
 void XmodemDownload(bool largeBlocks) {
-  std::string name;
-  if (!ui::AskFileName(name, false, false)) return;
+  // The name the service announced is offered; the file of the name chosen stays as it is until
+  // the download is complete.
+  std::string name = session.AnnouncedFile;
+  if (!ui::AskFileNameToReplace(name)) return;
   session.Aborted = false;
   BeginOnlineScreen();
-  if (largeBlocks) {
-    XmodemReceive1K(name);
-  } else {
-    XmodemReceive128(name);
-  }
+  bool received = largeBlocks ? XmodemReceive1K(name) : XmodemReceive128(name);
+  if (received) session.AnnouncedFile.clear();
   EndOnlineScreen();
 }
 

@@ -1,6 +1,7 @@
 #include "comm/xmodem_receive.h"
 
 #include <cmath>
+#include <string>
 
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
@@ -8,6 +9,7 @@
 #include "comm/xmodem_link.h"
 #include "comm/xmodem_state.h"
 #include "comm/xmodem_window.h"
+#include "platform/dos_files.h"
 #include "platform/platform.h"
 #include "settings/config_record.h"
 #include "settings/program_state.h"
@@ -19,6 +21,29 @@ constexpr double kBlockWait = 15;
 constexpr double kByteWait = 10;
 constexpr double kDuplicatePause = 1;
 constexpr int64_t kStatsLimit = 1073741824;
+// The file a download goes into, beside the file named: it takes that file's place only once
+// the transfer is complete, so a failed or cancelled download leaves nothing under the name and
+// an older file of the name stays as it was.
+constexpr const char* kReceivingFile = "_XMODEM_.$$$";
+
+std::string ReceivingName(const std::string& fileName) {
+  size_t cut = fileName.find_last_of(":\\/");
+  return (cut == std::string::npos ? std::string() : fileName.substr(0, cut + 1)) + kReceivingFile;
+}
+
+// A complete download replaces the file named; anything else is removed. True when the file
+// named holds the download.
+bool KeepDownload(bool complete, const std::string& receiving, const std::string& fileName) {
+  if (!complete) {
+    platform::dos::DeleteFile(receiving);
+    return false;
+  }
+  bool placed = platform::dos::ReplaceFile(receiving, fileName) == platform::dos::kOk;
+  // When the name cannot take it, the data stays where it was received, and the reminder at
+  // exit says where.
+  settings::state.DownloadedFiles.Push(placed ? fileName : receiving);
+  return placed;
+}
 
 // Takes `size` bytes from the receive ring into BlockBuffer, waiting at most 10 seconds for
 // each stretch of silence.
@@ -95,7 +120,7 @@ void ReceiveBlock(int size) {
   }
 }
 
-void CompleteDownload(const std::string& fileName) {
+void CompleteDownload() {
   ShowTransferStatus("DOWNLOAD COMPLETE");
   TxRawChar(kAck);
   xmodem.TransferDone = true;
@@ -110,7 +135,6 @@ void CompleteDownload(const std::string& fileName) {
   }
   settings::Config.StatsBytes = static_cast<int32_t>(bytes);
   settings::Config.StatsSeconds = static_cast<int32_t>(seconds);
-  settings::state.DownloadedFiles.Push(fileName);
 }
 
 // Answers one CAN or EOT byte; the second of a pair followed by silence ends the transfer.
@@ -148,7 +172,8 @@ bool Receive(const std::string& fileName) {
     }
   }
   xmodem.File.Close();
-  if (xmodem.File.Create(fileName) != 0) {
+  const std::string receiving = ReceivingName(fileName);
+  if (xmodem.File.Create(receiving) != 0) {
     CancelTransfer();
     return false;
   }
@@ -192,11 +217,12 @@ bool Receive(const std::string& fileName) {
       NakBlock(byte);
       CountError();
     }
-    if (complete) CompleteDownload(fileName);
+    if (complete) CompleteDownload();
     if (!xmodem.TransferDone) CheckEscape();
   }
   RestoreRxRing();
   xmodem.File.Close();
+  complete = KeepDownload(complete, receiving, fileName);
   CloseTransferWindow();
   return complete;
 }

@@ -1,6 +1,8 @@
-// Receiving a file by XMODEM with CRC-16 into a new file. The caller has made the service start
-// its side, cleared Aborted and shown the on-line screen. Aborted is set when the service
-// cancelled.
+// Receiving a file by XMODEM with CRC-16. The blocks go into a temporary file beside the file
+// named, which takes that name only when the transfer is complete: a failed or cancelled
+// download leaves no file under the name, and a file that had it stays as it was. The caller
+// has made the service start its side, cleared Aborted and shown the on-line screen. Aborted is
+// set when the service cancelled.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "frame/exit_reminder.h"
 
+#include "comm/leave_call.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "frame/config_messages.h"
@@ -12,6 +13,7 @@
 namespace quillon::frame {
 
 std::string ExitReminder() {
+  comm::EndCallAtExit();
   comm::SerialClose();
   util::ClockShutDown();
   comm::captures.CaptureFile.Close();

@@ -5,10 +5,11 @@
 
 namespace quillon::frame {
 
-// Gives the screen back cleared in the normal colour, saves the configuration and returns what
-// the standard output gets once the screen has been given back to the shell: a save that
-// failed, then the reminder of the files downloaded during the run (the last one first);
-// empty when there is neither.
+// Ends a call that is still up (logged off or hung up, and recorded in the billing file), gives
+// the screen back cleared in the normal colour, saves the configuration and returns what the
+// standard output gets once the screen has been given back to the shell: a save that failed,
+// then the reminder of the files downloaded during the run (the last one first); empty when
+// there is neither.
 std::string ExitReminder();
 
 }  // namespace quillon::frame

@@ -109,7 +109,7 @@ bool MainMenu() {
     if (key == ui::kEsc) {
       if (ui::state.ExitRequested) return false;
     } else if (key == platform::ch::kCtrlQ) {
-      return false;
+      if (ui::ExitConfirmed()) return false;
     } else if (key == '1') {
       RunAutomaticPassOne();
       redraw = true;

@@ -1,6 +1,7 @@
 #include "frame/startup.h"
 
 #include "comm/call_meter.h"
+#include "comm/leave_call.h"
 #include "comm/log_on.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
@@ -60,6 +61,7 @@ void StartUp() {
   script::LoadScriptNames();
   ui::state.ActivityFlag = CurrentActivityFlag;
   ui::state.DefaultInsert = [] { return settings::Config.DefaultInsert; };
+  ui::state.ConfirmExit = comm::ConfirmExitDuringCall;
 
   settings::state.CommandTail = settings::MakeCommandTail(platform::Current().CommandTail());
   // The line, the clock and the session read their switches as they start.

@@ -5,6 +5,7 @@
 #include "util/hook_table.h"
 #include "util/resident_manager.h"
 #include "util/util_state.h"
+#include "util/waiting_box.h"
 
 namespace quillon::launcher {
 
@@ -13,9 +14,9 @@ AnimationState animation;
 void AnimationTick(platform::InterruptFrame& frame) {
   ui::PutAttributes(1, animation.Row, animation.Column, animation.Attribute);
   animation.Attribute ^= 0x08;
-  if (animation.Attribute == kDimColour && ++animation.Column == kWaitingRight + 1) {
-    animation.Column = kWaitingLeft;
-    animation.Row = kWaitingTop + kWaitingBottom - animation.Row;
+  if (animation.Attribute == kDimColour && ++animation.Column == util::kWaitingRight + 1) {
+    animation.Column = util::kWaitingLeft;
+    animation.Row = util::kWaitingTop + util::kWaitingBottom - animation.Row;
   }
   util::ChainInterrupt(frame, util::state.Hooks[util::kTimerTickSlot].saved);
 }

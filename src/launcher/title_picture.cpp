@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "util/waiting_box.h"
+
 namespace quillon::launcher {
 
 namespace {
@@ -72,10 +74,10 @@ std::vector<platform::Cell> TitlePicture() {
   c.Text(20, 8, "Free software for Orvia members", kMakerColour);
   c.Text(21, 8, "F1 gives help on every screen", kMakerColour);
 
-  c.Box(kWaitingTop - 1, kWaitingLeft - 2, kWaitingBottom + 1, kWaitingRight + 2, kWaitingColour,
-        false);
-  c.Text(kWaitingTop, kWaitingLeft, "Please wait while the", kWaitingColour);
-  c.Text(kWaitingBottom, kWaitingLeft, "program is loading...", kWaitingColour);
+  c.Box(util::kWaitingTop - 1, util::kWaitingLeft - 2, util::kWaitingBottom + 1,
+        util::kWaitingRight + 2, util::kWaitingColour, false);
+  c.Text(util::kWaitingTop, util::kWaitingLeft, "Please wait while the", util::kWaitingColour);
+  c.Text(util::kWaitingBottom, util::kWaitingLeft, "program is loading...", util::kWaitingColour);
   return c.Take();
 }
 

@@ -56,6 +56,7 @@ constexpr uint8_t AltF(int n) {
 namespace quillon::platform::ch {
 
 inline constexpr uint8_t kCtrlA = 0x01;
+inline constexpr uint8_t kCtrlC = 0x03;
 inline constexpr uint8_t kBell = 0x07;
 inline constexpr uint8_t kBackspace = 0x08;
 inline constexpr uint8_t kLf = 0x0A;

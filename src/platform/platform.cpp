@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/keys.h"
+
 namespace quillon::platform {
 namespace {
 Platform* current_platform = nullptr;
@@ -31,6 +33,12 @@ KeyWord Platform::ReadKeyWord() {
   while (!PeekKeyWord(key)) Wait(kForever);
   ConsumeKey();
   return key;
+}
+
+bool Platform::EndKey(KeyWord& key) const {
+  if (!end_requested_) return false;
+  key = MakeKeyWord(scan::kEsc, ch::kEsc);
+  return true;
 }
 
 void Platform::Sleep(double deadline) {

@@ -79,6 +79,13 @@ class Platform {
   // BIOS shift flags (bit 0 right shift, 1 left shift, 2 Ctrl, 3 Alt), as far as known.
   virtual uint8_t ShiftState() { return 0; }
 
+  // --- The end of the run asked for from outside the program's screens: the terminal closed
+  // (SIGHUP), the program was told to end (SIGTERM), or the user left the notice of a terminal
+  // too small. From then on the keyboard gives Esc whenever no typed key is waiting, so every
+  // screen and every wait for a key unwinds.
+  bool EndRequested() const { return end_requested_; }
+  void RequestEnd() { end_requested_ = true; }
+
   // --- Time.
   virtual double Now() = 0;  // monotonic seconds on this platform's clock
   virtual DosDateTime LocalTime() = 0;
@@ -150,6 +157,8 @@ class Platform {
   virtual bool IsProgram(const std::string&) { return false; }
   virtual ProgramResult RunProgram(const std::string& program,
                                    const std::vector<std::string>& arguments);
+  // The most the program's main stack has grown to so far, in bytes; -1 when unknown.
+  virtual int64_t StackHighWater() { return -1; }
   // The environment strings ("NAME=value") in their order.
   virtual std::vector<std::string> EnvironmentStrings() { return {}; }
   // The current directory of the process, and a change of it (a DOS error code, 0 = done).
@@ -172,6 +181,9 @@ class Platform {
   // Runs the tick handlers and vector 1Ch for one tick.
   void RunTick();
 
+  // The Esc that stands in for a key once the end was requested; false before.
+  bool EndKey(KeyWord& key) const;
+
   // The handler GetVector gives for a vector the program has not hooked.
   struct MachineCall {
     Platform* platform;
@@ -190,6 +202,7 @@ class Platform {
   std::vector<TickHandler> tick_handlers_;
   int next_tick_id_ = 1;
   bool ticks_started_ = false;
+  bool end_requested_ = false;
   double last_tick_time_ = 0;  // time of the last tick delivered
   std::string command_tail_;
   std::string program_directory_;

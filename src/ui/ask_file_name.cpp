@@ -16,9 +16,13 @@ namespace dos = platform::dos;
 
 enum class Choice { Done, Quit, TryAgain };
 
+// How the prompt leaves the file chosen: ready for the caller to append to (a new file created
+// empty, an overwritten one emptied), or as it was, for a caller that replaces it whole later.
+enum class Leave { Prepared, Untouched };
+
 // The window offering what to do with the file the name gave.
 Choice ChooseFileAction(const std::string& message, const std::string& name, bool overwrite,
-                        bool append) {
+                        bool append, Leave leave) {
   int n = 2 + (overwrite ? 1 : 0) + (append ? 1 : 0);
   WindowRecord window;
   OpenMenuWindow(message, window, state.MidRow - ((n - 1) / 2 + 2), 25, state.MidRow + (n / 2 + 2),
@@ -40,7 +44,7 @@ Choice ChooseFileAction(const std::string& message, const std::string& name, boo
     key = static_cast<uint8_t>(UpperCaseCopy(std::string(1, static_cast<char>(key)))[0]);
     if (key == 'O' && overwrite) {
       dos::DosFile file;
-      if (file.Create(name) != dos::kOk) continue;
+      if (leave == Leave::Prepared && file.Create(name) != dos::kOk) continue;
       choice = Choice::Done;
     } else if (key == 'A' && append) {
       choice = Choice::Done;
@@ -57,9 +61,18 @@ Choice ChooseFileAction(const std::string& message, const std::string& name, boo
   return choice;
 }
 
-}  // namespace
+// Tries a new name by creating the file; it stays only when the caller wants it prepared.
+int CreateNew(const std::string& name, Leave leave) {
+  dos::DosFile file;
+  int error = file.Create(name);
+  if (error == dos::kOk && leave == Leave::Untouched) {
+    file.Close();
+    dos::DeleteFile(name);
+  }
+  return error;
+}
 
-bool AskFileName(std::string& name, bool mustExist, bool allowAppend) {
+bool Ask(std::string& name, bool mustExist, bool allowAppend, Leave leave) {
   CursorPosition savedCursor;
   CursorShape savedShape;
   SaveCursor(savedCursor, savedShape);
@@ -91,16 +104,16 @@ bool AskFileName(std::string& name, bool mustExist, bool allowAppend) {
         result = true;
         break;
       }
-      choice = ChooseFileAction("File already exists!", name, true, allowAppend);
+      choice = ChooseFileAction("File already exists!", name, true, allowAppend, leave);
     } else if (mustExist) {
-      choice = ChooseFileAction("File not found!", name, false, false);
-    } else if (int error = file.Create(name); error == dos::kOk) {
+      choice = ChooseFileAction("File not found!", name, false, false, leave);
+    } else if (int error = CreateNew(name, leave); error == dos::kOk) {
       result = true;
       break;
     } else {
       // A name the user may not write to is no bad name: say why.
       std::string why = error == dos::kAccessDenied ? "Access denied!" : "Bad file name!";
-      choice = ChooseFileAction(why + " (err=" + IntToText(error) + ")", name, false, false);
+      choice = ChooseFileAction(why + " (err=" + IntToText(error) + ")", name, false, false, leave);
     }
     done = choice != Choice::TryAgain;
     result = choice == Choice::Done;
@@ -109,6 +122,16 @@ bool AskFileName(std::string& name, bool mustExist, bool allowAppend) {
   SetTextWindow(savedLeft, savedTop, savedRight, savedBottom);
   RestoreCursor(savedCursor, savedShape);
   return result;
+}
+
+}  // namespace
+
+bool AskFileName(std::string& name, bool mustExist, bool allowAppend) {
+  return Ask(name, mustExist, allowAppend, Leave::Prepared);
+}
+
+bool AskFileNameToReplace(std::string& name) {
+  return Ask(name, false, false, Leave::Untouched);
 }
 
 }  // namespace quillon::ui

@@ -11,4 +11,9 @@ namespace quillon::ui {
 // when the user quit with Esc.
 bool AskFileName(std::string& name, bool mustExist, bool allowAppend);
 
+// The same prompt for a file the caller writes whole later, replacing the file of that name only
+// then (a download): nothing on the disk changes here. A new name is tried by creating the file
+// and removing it again; an existing file chosen for Overwrite stays as it is.
+bool AskFileNameToReplace(std::string& name);
+
 }  // namespace quillon::ui

@@ -39,7 +39,7 @@ bool HandleHotKey() {
       return true;
     case platform::scan::kAltF9:
       RemoveKey();
-      state.ExitRequested = true;
+      if (ExitConfirmed()) state.ExitRequested = true;
       return true;
     case platform::scan::kAltF10:
       RunHook(state.DosShellHook);
@@ -51,22 +51,28 @@ bool HandleHotKey() {
 
 }  // namespace
 
+bool ExitConfirmed() {
+  return !state.ConfirmExit || state.ConfirmExit();
+}
+
 uint8_t UpperCaseKey(uint8_t key) {
   return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
 }
 
 uint8_t GetKey() {
-  if (state.ExitRequested) return kEsc;
   const std::string topic = state.HelpTopic;
   const int item = state.HelpItem;
   for (;;) {
+    // The end of the run asked for from outside unwinds the screens as Alt-F9 does.
+    if (platform::Current().EndRequested()) state.ExitRequested = true;
+    if (state.ExitRequested) return kEsc;
     while (!KeyWaiting()) platform::Current().Wait(platform::kForever);
+    if (platform::Current().EndRequested()) continue;
     bool handled = HandleHotKey();
     state.HelpTopic = topic;
     state.HelpItem = item;
-    if (!handled || state.ExitRequested) break;
+    if (!handled) return ReadKeyCode();
   }
-  return state.ExitRequested ? kEsc : ReadKeyCode();
 }
 
 }  // namespace quillon::ui

@@ -12,4 +12,8 @@ uint8_t GetKey();
 // A key upper-cased: the small letters a to z become capitals, every other key stays.
 uint8_t UpperCaseKey(uint8_t key);
 
+// Whether the program may end now (Alt-F9, Ctrl-Q in the main menu): the ConfirmExit hook asks
+// when something must be settled first, such as a call in progress.
+bool ExitConfirmed();
+
 }  // namespace quillon::ui

@@ -58,6 +58,13 @@ struct State {
   std::function<void()> FileReaderHook;
   bool FileReaderBusy = false;
   std::function<void()> DosShellHook;
+
+  // Asked before the program ends on the user's request; false keeps it running. The session
+  // engine installs it to ask about a call in progress.
+  std::function<bool()> ConfirmExit;
+  // Draws the clock and the call cost on row 1 again over a screen put back from a copy; the
+  // call meter installs it.
+  std::function<void()> ShowMeter;
 };
 
 extern State state;

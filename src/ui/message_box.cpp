@@ -15,11 +15,10 @@ namespace {
 constexpr size_t kLineWidth = 35;
 constexpr size_t kMaxLines = 4;
 
-}  // namespace
-
-std::vector<std::string> MessageBoxLines(const std::string& text) {
+// The text cut into lines at the last blank within 35 characters (the line keeps the blank), or
+// after 35 when there is none.
+std::vector<std::string> WrapLines(std::string rest) {
   std::vector<std::string> lines;
-  std::string rest = text + "  Press any key...";
   while (!rest.empty()) {
     size_t length = rest.size();
     if (length > kLineWidth - 1) {
@@ -32,19 +31,50 @@ std::vector<std::string> MessageBoxLines(const std::string& text) {
   return lines;
 }
 
-void MessageBox(const std::string& text) {
-  if (state.ExitRequested) return;
-  WindowRecord window;
+// Opens the framed window of a message box and writes the lines into it.
+void OpenBox(WindowRecord& window, std::vector<std::string> lines) {
   OpenWindow(window, state.MidRow - 3, 20, state.MidRow + 3, 60, true);
-  std::vector<std::string> lines = MessageBoxLines(text);
   // Lines past the fourth would fall on the frame and below the window.
   lines.resize(std::min(lines.size(), kMaxLines));
   for (const std::string& line : lines) {
     NextLine();
     WriteHere(Colour(kTextColour), line);
   }
+}
+
+}  // namespace
+
+std::vector<std::string> MessageBoxLines(const std::string& text) {
+  return WrapLines(text + "  Press any key...");
+}
+
+void MessageBox(const std::string& text) {
+  if (state.ExitRequested) return;
+  WindowRecord window;
+  OpenBox(window, MessageBoxLines(text));
   if (ReadKeyCode() == 0) ReadKeyCode();
   CloseWindow(window);
+}
+
+bool AskYesNo(const std::string& question) {
+  if (state.ExitRequested) return false;
+  WindowRecord window;
+  OpenBox(window, WrapLines(question + "  (Y/N)"));
+  bool answer = false;
+  for (;;) {
+    uint8_t key = ReadKeyCode();
+    if (key == 0) {
+      ReadKeyCode();  // an extended key is not an answer
+      continue;
+    }
+    if (key == 'Y' || key == 'y') {
+      answer = true;
+      break;
+    }
+    if (key == 'N' || key == 'n' || key == kEsc) break;
+  }
+  CloseWindow(window);
+  return answer;
 }
 
 }  // namespace quillon::ui

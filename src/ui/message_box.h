@@ -14,4 +14,8 @@ std::vector<std::string> MessageBoxLines(const std::string& text);
 // While ExitRequested is set nothing is shown and no key is awaited.
 void MessageBox(const std::string& text);
 
+// Shows the question with "(Y/N)" in the same window and waits for Y or N; Esc answers N, other
+// keys are ignored and the hot keys are not active. False at once while ExitRequested is set.
+bool AskYesNo(const std::string& question);
+
 }  // namespace quillon::ui

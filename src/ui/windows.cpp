@@ -106,6 +106,8 @@ void RestoreScreen(const ScreenBuffer& buffer) {
   corners.maxRow = std::min(corners.maxRow, ScreenRowCount() - 1);
   corners.minRow = std::min(corners.minRow, corners.maxRow);
   SetWindow(corners);
+  // The copy holds the clock and the cost as they were when it was taken.
+  if (state.ShowMeter) state.ShowMeter();
 }
 
 void EnterLongScreen() {

@@ -42,7 +42,8 @@ struct ScreenBuffer {
 };
 
 void SaveScreen(ScreenBuffer& buffer);
-// Under "/V" the screen is not restored: a short note and a tone say so.
+// Under "/V" the screen is not restored: a short note and a tone say so. The clock and the call
+// cost on row 1 are drawn afresh (ShowMeter).
 void RestoreScreen(const ScreenBuffer& buffer);
 
 // The long EGA/VGA screen (43 or 50 rows), on while the terminal and on-line operations run.

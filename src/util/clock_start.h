@@ -8,6 +8,7 @@
 namespace quillon::util {
 
 inline constexpr const char* kPressAnyKey = "Press any key ";
+inline constexpr const char* kProgramReady = "The program is ready.";
 
 // What the clock start and the DOS shell need of the call meter, which lives in the session
 // engine above them; the meter installs these when it initialises.
@@ -22,7 +23,8 @@ extern ClockHooks clockHooks;
 
 void ClockStartUp();
 void ClockShutDown();
-// The "/CC" line for standard output ("Clock stack size = " and the bytes used), or nothing.
+// The "/CC" line for standard output ("Clock stack size = " and the bytes measured: the tick
+// work runs on the main stack, and the figure is its high-water mark), or nothing.
 std::string ClockStackReport();
 
 }  // namespace quillon::util

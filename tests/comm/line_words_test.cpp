@@ -69,6 +69,28 @@ TEST(LineWords, BlockCountComesFromTheFirstWord) {
   EXPECT_EQ(session.ExpectedBlocks, 5);
 }
 
+TEST(LineWords, TheAnnouncedFileNameIsAPlainDosName) {
+  struct Case {
+    const char* line;
+    const char* name;
+  };
+  for (Case c :
+       {Case{"File: WELCOME.TXT, 84 bytes", "WELCOME.TXT"}, Case{"File: notes.txt", "NOTES.TXT"},
+        Case{"File: ..\\..\\AUTOEXEC.BAT, 12 bytes", "AUTOEXEC.BAT"},
+        Case{"File: C:/DOS/LONGFILENAME.TEXT", "LONGFLNM.TXT"}, Case{"File: ..., 3 bytes", ""},
+        Case{"File:", ""}}) {
+    SCOPED_TRACE(c.line);
+    InitialiseSession();
+    session.AnnouncedFile = "EARLIER.TXT";
+    TestLineWords(c.line, FirstWord(c.line));
+    EXPECT_EQ(session.AnnouncedFile, std::string(c.line) == "File:" ? "EARLIER.TXT" : c.name);
+  }
+  // Only at the start of a line.
+  InitialiseSession();
+  TestLineWords("The File: X.TXT", "The");
+  EXPECT_EQ(session.AnnouncedFile, "");
+}
+
 TEST(LineWords, FirstWordSkipsLeadingBlanks) {
   EXPECT_EQ(FirstWord("  42 XMODEM Blocks"), "42");
   EXPECT_EQ(FirstWord("word"), "word");

@@ -61,5 +61,17 @@ TEST_F(LookBackTest, AnEchoedPasswordIsMaskedInTheRing) {
   EXPECT_EQ(shown, "User number: SECRET\xFASECRET\xFASE,400\r\nWelcome\r\n");
 }
 
+TEST_F(LookBackTest, LeavingItShowsTheClockAndCostOfNow) {
+  InstallClock();
+  StartCallMeter();
+  fake.Advance(2.1);
+  fake.Then([&] { fake.Advance(5); });  // five seconds in the reader
+  fake.PressKey(platform::KeyForChar(kEsc));
+  LookBack();
+  // The screen put back was copied with the clock and cost of two seconds in.
+  EXPECT_EQ(Row(1).substr(71, 9), "10:00:07a");
+  EXPECT_EQ(Row(1).substr(62, 4), "1.0\x9B");
+}
+
 }  // namespace
 }  // namespace quillon::comm

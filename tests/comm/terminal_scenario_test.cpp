@@ -29,7 +29,8 @@ TEST_F(TerminalScenarioTest, LogOnTransfersBothWaysAndLogOffFromTheTerminalMenu)
   Press(kEsc);  // the reader
   Press(kEsc);  // terminal mode
   fake.TypeText("f");
-  fake.TypeText("WELCOME.TXT");
+  // The prompt offers the name the service announced.
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("File name: WELCOME.TXT ")); });
   Press(kEnter);
   // Back in the menu after the download; terminal mode again for the upload's command.
   fake.TypeText("t", 30);

@@ -34,6 +34,11 @@ class XmodemLineTest : public ::testing::Test {
   platform::FakePlatform& fake() { return fixture.platform; }
   std::string Row(int row) { return fake().ScreenRow(row - 1); }
   std::string Received() { return testing::ReadHostFile(dir.Path() / "IN.BIN"); }
+  // No file under the name, and none left where the download was received.
+  bool NothingReceived() {
+    return !std::filesystem::exists(dir.Path() / "IN.BIN") &&
+           !std::filesystem::exists(dir.Path() / "_XMODEM_.$$$");
+  }
 
   // Dials the peer and waits for the carrier.
   void Connect(std::function<std::unique_ptr<platform::FarEnd>()> make) {
@@ -157,8 +162,8 @@ TEST_F(XmodemLineTest, DoubleCanEndsTheDownloadAsAborted) {
   fake().Advance(1);
   // NAK for the first CAN, ACK for the second.
   EXPECT_EQ(sent.receivedFromUs.substr(sent.receivedFromUs.size() - 2), "\x15\x06");
-  // The blocks received so far stay in the file; nothing is pushed for the reminder.
-  EXPECT_TRUE(Received() == Pattern(5000).substr(0, 2048));
+  // The blocks received so far are not kept; nothing is pushed for the reminder.
+  EXPECT_TRUE(NothingReceived());
   EXPECT_TRUE(settings::state.DownloadedFiles.Empty());
 }
 
@@ -196,7 +201,7 @@ TEST_F(XmodemLineTest, APeersCancelBurstEndsTheDownloadAtOnce) {
     } else {
       EXPECT_EQ(xmodem.ErrorCount, 10);  // the silent peer is given up after ten time-outs
     }
-    EXPECT_TRUE(Received() == Pattern(5000).substr(0, 2048));
+    EXPECT_TRUE(NothingReceived());
     HangUp();
     fake().Advance(1);
   }
@@ -212,7 +217,29 @@ TEST_F(XmodemLineTest, DroppedCarrierEndsInACancelAfterTenTimeOuts) {
   EXPECT_FALSE(CarrierDetect());
   EXPECT_EQ(xmodem.ErrorCount, 10);
   EXPECT_LT(fake().Now() - start, 300);
-  EXPECT_TRUE(Received() == Pattern(5000).substr(0, 2048));
+  EXPECT_TRUE(NothingReceived());
+}
+
+TEST_F(XmodemLineTest, OnlyACompleteDownloadReplacesTheFileOfItsName) {
+  testing::WriteHostFile(dir.Path() / "IN.BIN", "the older file");
+  SenderFarEnd::Plan cancelling;
+  cancelling.doubleCanBefore = 3;
+  ConnectSender(Pattern(5000), cancelling);
+  EXPECT_FALSE(XmodemReceive1K("C:\\IN.BIN"));
+  EXPECT_EQ(Received(), "the older file");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "_XMODEM_.$$$"));
+  HangUp();
+  fake().Advance(1);
+
+  testing::ResetTransferState(kSpeed);
+  SerialOpen();
+  ConnectSender(Pattern(3000), {});
+  ASSERT_TRUE(XmodemReceive1K("C:\\IN.BIN"));
+  EXPECT_TRUE(Received() == Padded(Pattern(3000), 1024));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "_XMODEM_.$$$"));
+  std::string name;
+  ASSERT_TRUE(settings::state.DownloadedFiles.Pop(name));
+  EXPECT_EQ(name, "C:\\IN.BIN");
 }
 
 // A line that never goes quiet: a byte of noise every 50 ms, from the moment the call is up.
@@ -329,9 +356,8 @@ TEST_F(XmodemLineTest, LineNoiseNeverCorruptsAFile) {
         ++completed;
         EXPECT_TRUE(got == Padded(data, 1024));
       } else {
-        // A cancel: whole good blocks only, in order.
-        EXPECT_EQ(got.size() % 1024, 0u);
-        EXPECT_TRUE(got == Padded(data, 1024).substr(0, got.size()));
+        // A cancel leaves the name as it was: empty, or the file of an earlier complete run.
+        EXPECT_TRUE(got.empty() || got == Padded(data, 1024));
       }
       HangUp();
       fake().Advance(1);

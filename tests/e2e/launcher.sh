@@ -1,8 +1,8 @@
 #!/bin/bash
 # quillon and quil as real processes in tmux: the title picture with its moving spot while quil
-# is slow to start, the hand-over that stops it with "Press any key " for the default phone
-# number, Alt-F10 to the shell and back to the same screen and directory, exit codes, and the
-# error for a missing main program.
+# is slow to start, the hand-over that stops it and asks in the box for a key for the default
+# phone number, Alt-F10 to the shell and back to the same screen and directory, exit codes, and
+# the error for a missing main program.
 set -u
 build_dir=$(cd "${1:?usage: launcher.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/lib/tmux.bash"
@@ -36,9 +36,12 @@ for _ in $(seq 20); do
 done
 [ "$moved" = yes ] || fail "the spot in the waiting box does not move"
 
-# The hand-over: the picture stays with "Press any key ", and the spot stands still.
+# The hand-over: the picture stays, its waiting box now asks for a key instead of saying the
+# program is loading, and the spot stands still.
 wait_for "Press any key "
 screen_ | grep -qF "Q  U  I  L  L  O  N" || fail "the title picture left before the key"
+screen_ | grep -qF "The program is ready." || fail "the waiting box does not say it is ready"
+screen_ | grep -qF "Please wait" && fail "the waiting box still says the program is loading"
 still=$(colours_)
 sleep 0.5
 [ "$(colours_)" = "$still" ] || fail "the spot still moves after the hand-over"

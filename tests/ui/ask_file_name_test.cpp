@@ -99,5 +99,34 @@ TEST_F(AskFileNameTest, MissingFileThatMustExistAndBadNames) {
   EXPECT_FALSE(AskFileName(name, true, false));
 }
 
+TEST_F(AskFileNameTest, ForAFileReplacedLaterNothingOnTheDiskChanges) {
+  // A new name is tried, and not left behind.
+  std::string name = "new.txt";
+  Enter();
+  EXPECT_TRUE(AskFileNameToReplace(name));
+  EXPECT_EQ(name, "NEW.TXT");
+  EXPECT_FALSE(dos::FileExists("NEW.TXT"));
+
+  // Overwrite keeps the old file whole: the caller replaces it when it has the new one.
+  ASSERT_EQ(dos::WriteWholeFile("OLD.TXT", "old text"), dos::kOk);
+  name = "old.txt";
+  Enter();
+  fake.Then([&] {
+    EXPECT_TRUE(fake.ScreenContains("File already exists!"));
+    EXPECT_FALSE(fake.ScreenContains("Append"));
+  });
+  fake.TypeText("o");
+  EXPECT_TRUE(AskFileNameToReplace(name));
+  std::string bytes;
+  ASSERT_EQ(dos::ReadWholeFile("OLD.TXT", bytes), dos::kOk);
+  EXPECT_EQ(bytes, "old text");
+
+  name = "nodir\\x.txt";
+  Enter();
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("Bad file name! (err=")); });
+  Esc();
+  EXPECT_FALSE(AskFileNameToReplace(name));
+}
+
 }  // namespace
 }  // namespace quillon::ui

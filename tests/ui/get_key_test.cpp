@@ -86,6 +86,35 @@ TEST_F(GetKeyTest, AltF9ReturnsEscFromThenOn) {
   EXPECT_TRUE(KeyWaiting());  // the "a" is left alone
 }
 
+TEST_F(GetKeyTest, AltF9AsksTheExitQuestionFirst) {
+  bool allow = false;
+  int asked = 0;
+  state.ConfirmExit = [&] {
+    ++asked;
+    return allow;
+  };
+  fake.PressScan(scan::kAltF9);
+  fake.TypeText("a");
+  EXPECT_EQ(GetKey(), 'a');  // refused: the key after it comes through
+  EXPECT_FALSE(state.ExitRequested);
+  allow = true;
+  fake.PressScan(scan::kAltF9);
+  EXPECT_EQ(GetKey(), kEsc);
+  EXPECT_TRUE(state.ExitRequested);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(GetKeyTest, AnEndAskedForFromOutsideUnwindsLikeAltF9) {
+  state.ConfirmExit = [] { return false; };  // no question: the end is not the user's choice
+  fake.TypeText("a");
+  fake.Then([&] { fake.RequestEnd(); });
+  EXPECT_EQ(ReadUntilEsc(), std::vector<int>{'a'});
+  EXPECT_TRUE(state.ExitRequested);
+  // The keyboard goes on giving Esc, so a screen that reads keys without GetKey ends too.
+  EXPECT_EQ(ReadKeyCode(), kEsc);
+  EXPECT_EQ(ReadKeyCode(), kEsc);
+}
+
 TEST_F(GetKeyTest, AltF9InsideHelpEndsHelpToo) {
   int help_keys = -1;
   state.HelpHook = [&] {

@@ -155,5 +155,27 @@ TEST_F(WindowsTest, MessageBoxWaitsForAnyKeyWithoutHotKeys) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(WindowsTest, YesNoQuestionTakesOnlyItsAnswers) {
+  ClearScreenWithBanner();
+  auto before = Snapshot();
+  struct Case {
+    const char* keys;
+    bool answer;
+  };
+  for (Case c : {Case{"xy", true}, Case{"Y", true}, Case{"qn", false}, Case{"\x1b", false}}) {
+    SCOPED_TRACE(c.keys);
+    fake.Then([&] {
+      EXPECT_EQ(Text(12, 22, 35), "A call is in progress. Log off and ");
+      EXPECT_EQ(Text(13, 22, 16), "exit?  (Y/N)    ");
+    });
+    fake.PressScan(platform::scan::kAltF9);  // neither an answer nor a hot key here
+    fake.TypeText(c.keys);
+    EXPECT_EQ(AskYesNo("A call is in progress. Log off and exit?"), c.answer);
+    EXPECT_FALSE(state.ExitRequested);
+    EXPECT_FALSE(KeyWaiting());
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
 }  // namespace
 }  // namespace quillon::ui

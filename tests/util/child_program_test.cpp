@@ -4,6 +4,7 @@
 #include "comm/call_meter.h"
 #include "platform/keys.h"
 #include "ui/get_key.h"
+#include "ui/menu_screen.h"
 #include "ui/screen.h"
 #include "ui/ui_fixture.h"
 #include "util/child_program.h"
@@ -95,6 +96,7 @@ TEST_F(ChildProgramTest, ErrorsAreReturnedAndNamed) {
 }
 
 TEST_F(ChildProgramTest, ShellGivesBackScreenDirectoryAndMeter) {
+  ui::ClearScreenWithBanner();
   ui::PutText("Main menu", 3, 5, 0x1E);
   ui::MoveCursorAbsolute(10, 12);
   std::vector<platform::Cell> before = Snapshot();

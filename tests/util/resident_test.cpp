@@ -5,11 +5,15 @@
 #include "launcher/animation.h"
 #include "launcher/title_picture.h"
 #include "platform/platform.h"
+#include "settings/program_state.h"
+#include "settings/switches.h"
 #include "ui/screen.h"
 #include "ui/ui_fixture.h"
+#include "util/clock_start.h"
 #include "util/hook_table.h"
 #include "util/resident_manager.h"
 #include "util/util_state.h"
+#include "util/waiting_box.h"
 
 namespace quillon::util {
 namespace {
@@ -114,11 +118,11 @@ TEST_F(ResidentTest, LaunchersSpotRunsOnTheTickUntilItsProcedureIsCalled) {
   ui::CopyCells(launcher::TitlePicture(), 1, 1);
   ASSERT_TRUE(InstallResidentManager());
   launcher::StartAnimation();
-  EXPECT_EQ(Cell(46, 16).attr, launcher::kWaitingColour);
+  EXPECT_EQ(Cell(46, 16).attr, kWaitingColour);
   fake.Advance(1.5 / platform::kTicksPerSecond);  // one tick: the first cell goes dim
   EXPECT_EQ(Cell(46, 16).attr, launcher::kDimColour);
   fake.Advance(1.0 / platform::kTicksPerSecond);  // bright again, the spot moves on
-  EXPECT_EQ(Cell(46, 16).attr, launcher::kWaitingColour);
+  EXPECT_EQ(Cell(46, 16).attr, kWaitingColour);
   fake.Advance(1.0 / platform::kTicksPerSecond);
   EXPECT_EQ(Cell(47, 16).attr, launcher::kDimColour);
   // 21 cells of two ticks each take the spot to the second line.
@@ -134,6 +138,46 @@ TEST_F(ResidentTest, LaunchersSpotRunsOnTheTickUntilItsProcedureIsCalled) {
   std::vector<platform::Cell> before = Snapshot();
   fake.Advance(5.0);
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ResidentTest, TheHandOverAsksForTheKeyInTheWaitingBox) {
+  ui::CopyCells(launcher::TitlePicture(), 1, 1);
+  ASSERT_TRUE(InstallResidentManager());
+  launcher::StartAnimation();
+  settings::state = settings::State{};
+  settings::state.PhoneNotSet = true;
+  fake.Then([&] {
+    EXPECT_FALSE(fake.ScreenContains("Please wait"));
+    EXPECT_FALSE(fake.ScreenContains("loading"));
+    EXPECT_TRUE(fake.ScreenContains("Q  U  I  L  L  O  N"));
+    EXPECT_EQ(Row(16).substr(45, 21), "The program is ready.");
+    EXPECT_EQ(Row(17).substr(45, 21), "   Press any key     ");
+    EXPECT_EQ(Cell(49, 17).attr, kWaitingColour);
+    EXPECT_EQ(ui::ScreenCursorRow(), 17);
+    EXPECT_EQ(ui::ScreenCursorColumn(), 63);
+  });
+  fake.TypeText("x");
+  ClockStartUp();
+  EXPECT_FALSE(ui::KeyWaiting());
+}
+
+TEST_F(ResidentTest, ClockStackReportGivesTheMeasuredFigure) {
+  fake.SetStackHighWater(139264);
+  struct Case {
+    const char* tail;
+    std::string report;
+  };
+  for (const Case& c :
+       {Case{"", ""}, Case{" /NC /CC", ""},
+        Case{" /CC",
+             "Clock stack size = 139264 (the clock ticks on the main stack; this is its "
+             "high-water mark)\n"}}) {
+    SCOPED_TRACE(c.tail);
+    settings::state = settings::State{};
+    settings::state.CommandTail = settings::MakeCommandTail(c.tail);
+    ClockStartUp();
+    EXPECT_EQ(ClockStackReport(), c.report);
+  }
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ bool FakePlatform::KeyWaiting() {
 }
 
 bool FakePlatform::PeekKeyWord(KeyWord& key) {
-  if (script_.empty() || script_.front().action || script_.front().due > now_) return false;
+  if (script_.empty() || script_.front().action || script_.front().due > now_) return EndKey(key);
   key = script_.front().key;
   return true;
 }

@@ -66,6 +66,8 @@ class FakePlatform : public Platform {
   bool ScreenContains(const std::string& text) const;
   uint8_t AttrAt(int column, int row) const { return video_.At(column, row).attr; }
   int WaitCount() const { return waits_; }
+  void SetStackHighWater(int64_t bytes) { stack_high_water_ = bytes; }
+  int64_t StackHighWater() override { return stack_high_water_; }
 
  private:
   struct Step {
@@ -88,6 +90,7 @@ class FakePlatform : public Platform {
   std::map<std::string, std::string> env_;
   ProgramRunner runner_;
   std::string directory_ = "/work";
+  int64_t stack_high_water_ = -1;
 };
 
 }  // namespace quillon::platform

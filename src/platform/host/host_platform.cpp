@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/cp437.h"
 #include "platform/host/terminal_renderer.h"
+#include "platform/keys.h"
 
 namespace quillon::platform {
 namespace {
@@ -27,7 +29,10 @@ constexpr double kFlushInterval = 0.025;
 // The terminal bell rings at most this often.
 constexpr double kBellInterval = 0.25;
 
-int resize_pipe[2] = {-1, -1};
+// The signal handlers' way into the poll loop: one byte per signal, naming it.
+int signal_pipe[2] = {-1, -1};
+constexpr char kResized = 'r';
+constexpr char kEndAsked = 'e';
 
 // The command interpreter when COMSPEC is not set: the user's shell.
 std::string HostShell() {
@@ -35,14 +40,40 @@ std::string HostShell() {
   return shell != nullptr && *shell != '\0' ? std::string(shell) : std::string("/bin/sh");
 }
 
-void OnResize(int) {
+void Signalled(char what) {
   int saved = errno;
-  char c = 'r';
-  if (resize_pipe[1] >= 0) (void)!write(resize_pipe[1], &c, 1);
+  if (signal_pipe[1] >= 0) (void)!write(signal_pipe[1], &what, 1);
   errno = saved;
 }
 
+void OnResize(int) {
+  Signalled(kResized);
+}
+
+// The terminal closed or the program was told to end: the program ends in good order (a call
+// is hung up and recorded), so these signals do not kill it.
+void OnEndSignal(int) {
+  Signalled(kEndAsked);
+}
+
+void Catch(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
+// The keys that leave the notice of a terminal too small: Esc and Ctrl-C.
+bool LeavesNotice(KeyWord key) {
+  return KeyChar(key) == ch::kEsc || KeyChar(key) == ch::kCtrlC;
+}
+
 }  // namespace
+
+int HostPlatform::SignalFd() {
+  return signal_pipe[0];
+}
 
 HostPlatform::HostPlatform(int argc, char** argv) {
   SetArguments(std::vector<std::string>(argv + 1, argv + argc));
@@ -66,16 +97,14 @@ HostPlatform::~HostPlatform() {
 
 void HostPlatform::StartScreen() {
   if (renderer_) return;
-  if (resize_pipe[0] < 0 && pipe(resize_pipe) == 0) {
-    for (int fd : resize_pipe) {
+  if (signal_pipe[0] < 0 && pipe(signal_pipe) == 0) {
+    for (int fd : signal_pipe) {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    struct sigaction action {};
-    action.sa_handler = OnResize;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &action, nullptr);
+    Catch(SIGWINCH, OnResize);
+    Catch(SIGHUP, OnEndSignal);
+    Catch(SIGTERM, OnEndSignal);
   }
   // A parent that runs this program in its terminal hands its screen over with it.
   std::string screen;
@@ -117,15 +146,52 @@ void HostPlatform::ReadTerminal() {
   uint8_t buffer[256];
   ssize_t n = read(input_fd_, buffer, sizeof buffer);
   if (n > 0) {
+    size_t before = keys_.size();
     decoder_.Feed(buffer, static_cast<size_t>(n), keys_);
+    TakeNoticeKeys(before);
     esc_deadline_ = decoder_.Pending() ? Now() + kEscDelay : kForever;
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    // The terminal is gone: nothing more will be typed, and the run ends.
+    input_fd_ = -1;
+    RequestEnd();
   }
+}
+
+void HostPlatform::TakeNoticeKeys(size_t from) {
+  if (!renderer_ || !renderer_->NoticeShown()) return;
+  auto leave = std::find_if(keys_.begin() + static_cast<long>(from), keys_.end(), LeavesNotice);
+  if (leave == keys_.end()) return;
+  keys_.erase(leave, keys_.end());
+  RequestEnd();
+}
+
+void HostPlatform::TakeSignals() {
+  char what[16];
+  bool resized = false;
+  for (ssize_t n; (n = read(SignalFd(), what, sizeof what)) > 0;) {
+    for (ssize_t i = 0; i < n; ++i) {
+      if (what[i] == kResized) resized = true;
+      if (what[i] == kEndAsked) RequestEnd();
+    }
+  }
+  resize_pending_ = resize_pending_ || resized;
+  TakeNewSize();
+}
+
+void HostPlatform::TakeNewSize() {
+  // While a child has the terminal the new size waits until the screen is this program's again.
+  if (!resize_pending_ || !renderer_ || screen_lent_ || suspended_) return;
+  resize_pending_ = false;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
+  renderer_->Resize(size.ws_row, size.ws_col);
+  Flush();
 }
 
 void HostPlatform::PollOnce(double timeoutSeconds) {
   std::vector<pollfd> fds;
   fds.push_back({input_fd_, POLLIN, 0});
-  fds.push_back({resize_pipe[0], POLLIN, 0});
+  fds.push_back({SignalFd(), POLLIN, 0});
   for (EventSource* source : sources_) fds.push_back({source->PollFd(), source->PollEvents(), 0});
   int timeout_ms = -1;
   if (timeoutSeconds != kForever) {
@@ -133,21 +199,14 @@ void HostPlatform::PollOnce(double timeoutSeconds) {
   }
   int ready = poll(fds.data(), fds.size(), timeout_ms);
   if (ready > 0) {
-    if (fds[0].revents & POLLIN) ReadTerminal();
-    if (fds[1].revents & POLLIN) {
-      char drain[16];
-      while (read(resize_pipe[0], drain, sizeof drain) > 0) {
-      }
-      winsize size{};
-      if (renderer_ && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
-        renderer_->Resize(size.ws_row, size.ws_col);
-        Flush();
-      }
-    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadTerminal();
+    if (fds[1].revents & POLLIN) TakeSignals();
   }
   double now = Now();
   if (decoder_.Pending() && now >= esc_deadline_) {
+    size_t before = keys_.size();
     decoder_.Expire(keys_);
+    TakeNoticeKeys(before);
     esc_deadline_ = kForever;
   }
   DeliverEvents(now);
@@ -160,12 +219,12 @@ void HostPlatform::MaybeFlush() {
 bool HostPlatform::KeyWaiting() {
   PollOnce(0);
   MaybeFlush();
-  return !keys_.empty();
+  return !keys_.empty() || EndRequested();
 }
 
 bool HostPlatform::PeekKeyWord(KeyWord& key) {
   if (keys_.empty()) PollOnce(0);
-  if (keys_.empty()) return false;
+  if (keys_.empty()) return EndKey(key);
   key = keys_.front();
   return true;
 }
@@ -175,7 +234,7 @@ void HostPlatform::ConsumeKey() {
 }
 
 void HostPlatform::Wait(double deadline) {
-  if (!keys_.empty()) {
+  if (!keys_.empty() || EndRequested()) {
     Flush();
     return;
   }
@@ -220,6 +279,19 @@ std::vector<std::string> HostPlatform::EnvironmentStrings() {
   return strings;
 }
 
+int64_t HostPlatform::StackHighWater() {
+  // The main stack's mapping grows as the stack does and never shrinks (VmStk, in kB).
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long long kilobytes = -1;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmStk: %lld kB", &kilobytes) == 1) break;
+  }
+  std::fclose(status);
+  return kilobytes < 0 ? -1 : kilobytes * 1024;
+}
+
 void HostPlatform::SuspendScreen() {
   if (!renderer_ || suspended_) return;
   renderer_->Suspend();
@@ -238,6 +310,7 @@ void HostPlatform::ResumeScreen() {
   suspended_ = false;
   renderer_->Resume();
   Flush();
+  TakeNewSize();
 }
 
 }  // namespace quillon::platform

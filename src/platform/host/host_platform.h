@@ -41,6 +41,7 @@ class HostPlatform : public Platform {
   ProgramResult RunProgram(const std::string& program,
                            const std::vector<std::string>& arguments) override;
   std::vector<std::string> EnvironmentStrings() override;
+  int64_t StackHighWater() override;
   std::string CurrentDirectory() override;
   int ChangeDirectory(const std::string& directory) override;
 
@@ -51,6 +52,13 @@ class HostPlatform : public Platform {
  private:
   void PollOnce(double timeoutSeconds);
   void ReadTerminal();
+  // Esc or Ctrl-C typed while the notice of a terminal too small is shown (among the keys from
+  // index `from` on) ends the run; the keys from it on are dropped.
+  void TakeNoticeKeys(size_t from);
+  // What the signal handlers reported: a new terminal size, a request to end.
+  static int SignalFd();
+  void TakeSignals();
+  void TakeNewSize();
   void MaybeFlush();
   // Waits for the child to end while the link, the sources and the ticks are serviced.
   void WaitForChild(int pid, ChildLink& link, int& status);
@@ -68,6 +76,7 @@ class HostPlatform : public Platform {
   int input_fd_ = 0;
   bool suspended_ = false;
   bool screen_lent_ = false;  // a child has the terminal and draws the screen
+  bool resize_pending_ = false;
   std::unique_ptr<ParentLink> parent_link_;
   std::vector<std::unique_ptr<ResidentRecord>> parent_records_;
 };

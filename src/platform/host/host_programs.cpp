@@ -123,9 +123,19 @@ Platform::ProgramResult HostPlatform::RunProgram(const std::string& program,
   link.CloseChildEnd();
   int status = 0;
   if (error == 0) WaitForChild(pid, link, status);
-  // The terminal's modes are this program's again; what it shows is unknown when the child drew.
+  // A child that took the screen over (the main program run by the launcher) has given the
+  // terminal back to the shell as it ended, with whatever it printed last: this program lets go
+  // of it without writing anything. Otherwise the terminal's modes are this program's again, and
+  // what it shows is unknown when the child drew.
+  bool handedOver = screen_lent_;
   screen_lent_ = false;
-  if (lend) renderer_->Resume();
+  if (lend && handedOver) {
+    renderer_->LetGo();
+    renderer_.reset();
+  } else if (lend) {
+    renderer_->Resume();
+  }
+  TakeNewSize();
   if (error != 0) return {ExecutionError(error), 0};
   if (WIFEXITED(status)) return {0, WEXITSTATUS(status)};
   return {0, 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0)};
@@ -138,8 +148,9 @@ void HostPlatform::WaitForChild(int pid, ChildLink& link, int& status) {
     waitpid(pid, &status, 0);
     return;
   }
+  bool toldToEnd = false;
   for (;;) {
-    std::vector<pollfd> fds{{child_fd, POLLIN, 0}, {link.Fd(), POLLIN, 0}};
+    std::vector<pollfd> fds{{child_fd, POLLIN, 0}, {link.Fd(), POLLIN, 0}, {SignalFd(), POLLIN, 0}};
     for (EventSource* source : sources_) fds.push_back({source->PollFd(), source->PollEvents(), 0});
     double wake = NextTickWake();
     for (EventSource* source : sources_) wake = std::min(wake, source->NextEventTime());
@@ -149,6 +160,12 @@ void HostPlatform::WaitForChild(int pid, ChildLink& link, int& status) {
     std::string request;
     if (fds[1].revents & POLLIN) {
       while (link.Receive(request)) AnswerChild(link, request);
+    }
+    if (fds[2].revents & POLLIN) TakeSignals();
+    // This program was told to end: the child is told too, and ends in its own good order.
+    if (EndRequested() && !toldToEnd) {
+      kill(pid, SIGTERM);
+      toldToEnd = true;
     }
     DeliverEvents(Now());
     Flush();

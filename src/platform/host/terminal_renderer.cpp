@@ -3,8 +3,11 @@
 #include <ncursesw/curses.h>
 
 #include <langinfo.h>
+
+#include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <string>
 
 #include "platform/cp437.h"
 
@@ -46,8 +49,10 @@ TerminalRenderer::TerminalRenderer(FILE* out, FILE* in, const char* term)
 TerminalRenderer::~TerminalRenderer() {
   if (screen_ == nullptr) return;
   set_term(screen_);
-  curs_set(1);
-  endwin();
+  if (!let_go_) {
+    curs_set(1);
+    endwin();
+  }
   delscreen(screen_);
 }
 
@@ -106,8 +111,10 @@ void TerminalRenderer::Present(const VideoBuffer& video, bool monochrome) {
     if (!notice_shown_) {
       erase();
       mvprintw(0, 0, "Quillon needs a terminal of at least %d columns and %d rows.", columns, rows);
-      mvprintw(1, 0, "This one has %d columns and %d rows: please make it larger.", COLS, LINES);
+      mvprintw(1, 0, "This one has %d columns and %d rows: please make it larger,", COLS, LINES);
+      mvprintw(2, 0, "or press Esc or Ctrl-C to leave Quillon.");
       curs_set(0);
+      if (!resize_asked_) AskToGrow(std::max(LINES, rows), std::max(COLS, columns));
       refresh();
       notice_shown_ = true;
       std::fill(known_.begin(), known_.end(), false);
@@ -140,6 +147,14 @@ void TerminalRenderer::Present(const VideoBuffer& video, bool monochrome) {
   }
   move(video.CursorRow(), video.CursorColumn());
   refresh();
+}
+
+void TerminalRenderer::AskToGrow(int rows, int columns) {
+  // The window-size request of xterm and the terminals that follow it (CSI 8 ; rows ; columns
+  // t); a terminal without it ignores the sequence. A new size comes back as SIGWINCH.
+  std::string request = "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+  putp(request.c_str());
+  resize_asked_ = true;
 }
 
 void TerminalRenderer::Resize(int rows, int columns) {

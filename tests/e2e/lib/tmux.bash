@@ -37,17 +37,23 @@ wait_for() {
   fail "waited for \"$text\" to be $want"
 }
 
-# Starts a command line in the directory, in a fresh session (under the terminal type given
-# third, xterm-256color by default); when it ends the pane shows "QUIL-ENDED" and its exit code.
+# Starts a command line in the directory, in a fresh session of 80 columns and $rows rows (25
+# unless set), under the terminal type given third (xterm-256color by default); when it ends the
+# pane shows "QUIL-ENDED" and its exit code.
 start_in() {
   tmux_ kill-server 2>/dev/null
   # A server that is still going away after kill-server can refuse the new session: try again.
   for _ in 1 2 3 4 5; do
-    tmux_ -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$1" \
+    tmux_ -f /dev/null new-session -d -s e2e -x 80 -y "${rows:-25}" -c "$1" \
       "env TERM=${3:-xterm-256color} $2; echo QUIL-ENDED \$?; sleep 30" 2>/dev/null && return 0
     sleep 0.3
   done
   fail "tmux did not start a session"
+}
+
+# The process id of the program the pane runs (the child of the pane's shell).
+program_pid() {
+  pgrep -P "$(tmux_ display -p -t e2e '#{pane_pid}')" | head -n 1
 }
 
 # Starts quil in the directory, under the terminal type given second.
