@@ -44,9 +44,15 @@ wait_for "Main sections:"
 tmux_ send-keys -t e2e F4
 wait_for "Terminal options:"
 tmux_ send-keys -t e2e L
-wait_for "Off " present 30
+# "Off" shows as the meter stops; the log-off still takes the service's last lines and hangs up,
+# and Esc meanwhile would abort that, so the menu is awaited back with the call off.
+wait_for "Logging off"
+wait_for "Logging off" gone 30
+wait_for "Off "
+wait_for "Terminal options:"
 tmux_ send-keys -t e2e Escape
-
+# An Esc followed at once by F3 would read as Alt-F3; the main menu is awaited between them.
+wait_for "Main sections:"
 tmux_ send-keys -t e2e F3
 wait_for "Access Orvia product index"
 tmux_ send-keys -t e2e B
@@ -62,5 +68,7 @@ log_on_from_terminal_menu
 tmux_ send-keys -t e2e Escape
 wait_for "Terminal options:"
 tmux_ send-keys -t e2e M-F9
-wait_for "QUIL-ENDED 0" present 20
+wait_for "A call is in progress. Log off and"
+tmux_ send-keys -t e2e y
+wait_for "QUIL-ENDED 0" present 30
 echo "PASS"
