@@ -19,7 +19,8 @@ std::string RightAligned(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// The amount with the given decimals and the country's separator in place of the point.
+}  // namespace
+
 std::string Amount(double value, int decimals, char separator) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -30,7 +31,10 @@ std::string Amount(double value, int decimals, char separator) {
   return out;
 }
 
-}  // namespace
+std::string DurationText(long seconds) {
+  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
+         TwoDigits(seconds % 60);
+}
 
 std::string ClockText(int hours, int minutes, int seconds) {
   char suffix = 'a';
@@ -61,8 +65,7 @@ std::string BillingRecord(const platform::DosDateTime& now, long durationSeconds
                           char decimalSeparator, bool primeTime) {
   std::string line = "    " + TwoDigits(now.year % 100) + TwoDigits(now.month) +
                      TwoDigits(now.day) + "     " + TwoDigits(now.hour) + ":" +
-                     TwoDigits(now.minute) + "  " + TwoDigits(durationSeconds / 3600) + ":" +
-                     TwoDigits(durationSeconds / 60 % 60) + ":" + TwoDigits(durationSeconds % 60);
+                     TwoDigits(now.minute) + "  " + DurationText(durationSeconds);
   line += RightAligned(Amount(cost, 2, decimalSeparator), kBillingColumn);
   line += primeTime ? " P" : "  ";
   return line;

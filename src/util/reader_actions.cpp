@@ -1,13 +1,10 @@
 #include <algorithm>
 
 #include "ui/ask_file_name.h"
-#include "ui/field_editors.h"
-#include "ui/menu_screen.h"
-#include "ui/menu_state.h"
 #include "ui/message_box.h"
 #include "ui/text_utils.h"
-#include "ui/windows.h"
 #include "util/reader_session.h"
+#include "util/search_prompt.h"
 #include "util/text_search.h"
 
 namespace quillon::util {
@@ -15,8 +12,6 @@ namespace quillon::util {
 namespace dos = platform::dos;
 
 namespace {
-
-constexpr int kMaxSearchLength = 39;
 
 // Appends the bytes from..to of the shown file to the named file.
 int AppendBytes(ReaderSession& session, const std::string& name, int64_t from, int64_t to) {
@@ -66,23 +61,7 @@ void ExtractMarkedLines(ReaderSession& session) {
 }
 
 void AskAndSearch(ReaderSession& session) {
-  ui::WindowRecord window;
-  ui::OpenWindow(window, ui::state.MidRow - 3, 5, ui::state.MidRow + 3, 75, true);
-  if (!window.Open) return;
-  ui::FormLabel("Search string:", session.SearchString);
-  const int field = ui::state.FieldCount;
-  ui::NextLine();
-  ui::MenuOption("   Esc", "Exit without searching");
-  ui::MenuOption("Ctrl-S", "Begin search");
-  ui::state.HelpTopic = "Search string";
-  ui::state.HelpItem = 0;
-  uint8_t key = 0;
-  while (key == 0) {
-    key = ui::EditText(field, session.SearchString, kMaxSearchLength,
-                       ui::KeySet{ui::kEsc, ui::kCtrlS, ui::kCtrlA, ui::kEnter}, ui::KeySet{});
-  }
-  ui::CloseWindow(window);
-  if (key == ui::kCtrlS || key == ui::kEnter) SearchAgain(session);
+  if (AskSearchString(session.SearchString)) SearchAgain(session);
 }
 
 void SearchAgain(ReaderSession& session) {
