@@ -9,6 +9,7 @@
 #include "editor/editor_state.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
+#include "mail/mail_state.h"
 #include "platform/platform.h"
 #include "settings/config_file.h"
 #include "settings/program_state.h"
@@ -40,8 +41,9 @@ bool InitialiseProgram() {
   comm::InitialiseXmodem();
   comm::InitialiseSession();
   comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
-  // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
-  // and mail; bulletin board; scripts; account services.
+  mail::InitialiseMail();      // the message base and the reader
+  // The other subsystems initialise here, in this order: GuildHouse on-line operations; mail;
+  // bulletin board; scripts; account services.
   StartUp();
   return true;
 }
