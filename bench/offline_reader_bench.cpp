@@ -28,7 +28,7 @@ namespace {
 
 using namespace quillon;
 
-constexpr int kLinesPerMessage = 31;  // a header, 30 lines of 62 characters and their line ends
+constexpr int kLinesPerMessage = 31;  // a header and 30 lines of 66 characters
 
 // A board base of `messages` messages in PCPROG.MSG and PCPROG.KEY, written once.
 class LargeBase {
@@ -60,7 +60,7 @@ class LargeBase {
         char line[80];
         std::snprintf(line, sizeof line, "Line %02d of message %06d, ", k, m);
         std::string text = line;
-        text.resize(62, 'x');
+        text.resize(66, 'x');
         store(text, false);
       }
       if (lines.size() >= (1 << 20)) flush();

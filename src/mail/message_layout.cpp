@@ -19,15 +19,28 @@ constexpr int32_t kEntriesPerRead = 1 << 18;  // 1 MB of the index at a time
 constexpr size_t kCheckBlock = 1 << 20;       // bytes of the message file read at a time
 constexpr int64_t kLineEndLength = 2;
 
-// A line that closes the message above it in this mode.
-bool ClosesMessage(ReaderMode mode, const std::string& line) {
+// The lines that close the message above them in this mode.
+std::vector<std::string> ClosingLines(ReaderMode mode) {
   switch (mode) {
     case ReaderMode::BulletinBoard:
-      return line == kBoardSeparator || line == kBoardSeparatorAfterReply;
+      return {kBoardSeparator, kBoardSeparatorAfterReply};
     case ReaderMode::Mail:
-      return line == kMailSeparator;
+      return {kMailSeparator};
     case ReaderMode::Library:
-      return line == kLibrarySeparator || line == kLibraryEndLine;
+      return {kLibrarySeparator, kLibraryEndLine};
+  }
+  return {};
+}
+
+// Whether line k is one of the lines; its length, known from the index, spares reading most.
+bool IsOneOf(int32_t k, const std::vector<std::string>& lines) {
+  const int64_t length =
+      std::llabs(int64_t{IndexEntry(k + 1)}) - std::llabs(int64_t{IndexEntry(k)}) - kLineEndLength;
+  std::string text;
+  for (const std::string& line : lines) {
+    if (length != static_cast<int64_t>(line.size())) continue;
+    if (text.empty()) text = MessageLine(k);
+    if (text == line) return true;
   }
   return false;
 }
@@ -135,8 +148,9 @@ MessageBounds BoundsOfMessage(ReaderMode mode, const MessageLayout& layout, int3
   const int32_t next =
       j < layout.MessageCount() ? layout.Headers[static_cast<size_t>(j)] : layout.LineCount + 1;
   bounds.e = next;
+  const std::vector<std::string> closing = ClosingLines(mode);
   for (int32_t k = bounds.h + 1; k < next; ++k) {
-    if (ClosesMessage(mode, MessageLine(k))) {
+    if (IsOneOf(k, closing)) {
       bounds.e = k;
       break;
     }

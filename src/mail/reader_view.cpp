@@ -105,6 +105,7 @@ void DrawReaderScreen(ReaderRun& run) {
   if (!run.AutoSaveMark.empty())
     ui::WriteAt(rows - 4, kSaveColumn, ui::Colour(ui::kBannerColour), run.AutoSaveMark);
   if (run.Library()) {
+    ui::state.FieldCount = 0;  // the option is the screen's one field
     ui::MoveCursorAbsolute(1, rows - 3);
     ui::FormLabel("Option:", CurrentOption(run));
   }
