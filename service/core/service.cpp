@@ -1,8 +1,10 @@
 #include "core/service.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "core/board_pages.h"
 #include "core/guildhouse_pages.h"
 #include "core/menu_pages.h"
 #include "core/seed.h"
@@ -17,6 +19,7 @@ Service::Service(const std::string& dbPath, const std::string& seedPath) : db_(d
   modules_.push_back(std::make_unique<GuildHousePages>());
   modules_.push_back(std::make_unique<TransferPages>());
   modules_.push_back(std::make_unique<SuggestionPages>());
+  modules_.push_back(std::make_unique<BoardPages>());
   if (!db_.Ok()) {
     error_ = "cannot open database " + dbPath + ": " + db_.Error();
     return;
@@ -46,7 +49,8 @@ bool Service::Seed(const std::string& seedPath) {
   text << in.rdbuf();
   std::vector<SeedRecord> records;
   std::string problem;
-  if (!ParseSeed(text.str(), records, problem) || !LoadSeedRecords(db_, records, problem)) {
+  if (!ParseSeed(text.str(), records, problem) ||
+      !LoadSeedRecords(db_, records, modules_, problem)) {
     error_ = seedPath + ": " + problem;
     return false;
   }
@@ -62,6 +66,12 @@ std::unique_ptr<Page> Service::OpenPage(Call& call, const std::string& number) {
     if (auto page = module->Open(call, number)) return page;
   }
   return nullptr;
+}
+
+bool Service::GuildHouseChoice(Call& call, const std::string& page, int choice) {
+  return std::any_of(modules_.begin(), modules_.end(), [&](const auto& module) {
+    return module->GuildHouseChoice(call, page, choice);
+  });
 }
 
 }  // namespace quillon::orviad

@@ -1,5 +1,6 @@
 #include "core/world.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -15,17 +16,6 @@ CREATE TABLE IF NOT EXISTS users(
   user_id TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, name TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS guildhouses(
   page TEXT PRIMARY KEY, name TEXT NOT NULL, has_library INTEGER NOT NULL, welcome TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS categories(
-  page TEXT NOT NULL REFERENCES guildhouses(page), number INTEGER NOT NULL, name TEXT NOT NULL,
-  PRIMARY KEY(page, number));
-CREATE TABLE IF NOT EXISTS topics(
-  page TEXT NOT NULL, category INTEGER NOT NULL, number INTEGER NOT NULL, title TEXT NOT NULL,
-  closed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(page, category, number),
-  FOREIGN KEY(page, category) REFERENCES categories(page, number));
-CREATE TABLE IF NOT EXISTS messages(
-  id INTEGER PRIMARY KEY, page TEXT NOT NULL, category INTEGER NOT NULL, topic INTEGER NOT NULL,
-  author TEXT NOT NULL, posted_date TEXT NOT NULL, posted_time TEXT NOT NULL, body TEXT NOT NULL,
-  FOREIGN KEY(page, category, topic) REFERENCES topics(page, category, number));
 CREATE TABLE IF NOT EXISTS library_files(
   id INTEGER PRIMARY KEY, page TEXT NOT NULL REFERENCES guildhouses(page), name TEXT NOT NULL,
   uploader TEXT NOT NULL, uploaded TEXT NOT NULL, is_text INTEGER NOT NULL,
@@ -48,40 +38,6 @@ CREATE TABLE IF NOT EXISTS transfer_files(
   name TEXT PRIMARY KEY COLLATE NOCASE, uploader TEXT NOT NULL, uploaded TEXT NOT NULL,
   content BLOB NOT NULL);
 )sql";
-
-// Looks up the fields a record must have; false with `error` naming the first missing one.
-bool Require(const SeedRecord& record, std::initializer_list<const char*> names,
-             std::string& error) {
-  for (const char* name : names) {
-    if (!record.fields.contains(name)) {
-      error =
-          "line " + std::to_string(record.line) + ": [" + record.kind + "] needs \"" + name + "\"";
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string Field(const SeedRecord& record, const char* name) {
-  auto it = record.fields.find(name);
-  return it == record.fields.end() ? std::string() : it->second;
-}
-
-std::int64_t Number(const SeedRecord& record, const char* name) {
-  std::string text = Field(record, name);
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-    value = value * 10 + (c - '0');
-    if (value > 1000000000) return -1;
-  }
-  return text.empty() ? -1 : value;
-}
-
-bool YesNo(const SeedRecord& record, const char* name) {
-  std::string text = Upper(Field(record, name));
-  return text == "YES" || text == "Y" || text == "1";
-}
 
 std::string Crlf(const std::string& text) {
   std::string out;
@@ -110,41 +66,6 @@ bool StoreRecord(Database& db, const SeedRecord& r, std::string& error) {
         .Bind(2, Field(r, "name"))
         .Bind(3, std::int64_t{YesNo(r, "library")})
         .Bind(4, Field(r, "welcome"))
-        .Run();
-  }
-  if (r.kind == "category") {
-    if (!Require(r, {"page", "number", "name"}, error)) return false;
-    return db.Prepare("INSERT INTO categories(page, number, name) VALUES(?,?,?)")
-        .Bind(1, Field(r, "page"))
-        .Bind(2, Number(r, "number"))
-        .Bind(3, Field(r, "name"))
-        .Run();
-  }
-  if (r.kind == "topic") {
-    if (!Require(r, {"page", "category", "number", "title"}, error)) return false;
-    return db.Prepare("INSERT INTO topics(page, category, number, title, closed) VALUES(?,?,?,?,?)")
-        .Bind(1, Field(r, "page"))
-        .Bind(2, Number(r, "category"))
-        .Bind(3, Number(r, "number"))
-        .Bind(4, Field(r, "title"))
-        .Bind(5, std::int64_t{YesNo(r, "closed")})
-        .Run();
-  }
-  if (r.kind == "message") {
-    if (!Require(r, {"page", "category", "topic", "author", "date", "time", "text"}, error)) {
-      return false;
-    }
-    return db
-        .Prepare(
-            "INSERT INTO messages(page, category, topic, author, posted_date, posted_time, body) "
-            "VALUES(?,?,?,?,?,?,?)")
-        .Bind(1, Field(r, "page"))
-        .Bind(2, Number(r, "category"))
-        .Bind(3, Number(r, "topic"))
-        .Bind(4, Field(r, "author"))
-        .Bind(5, Field(r, "date"))
-        .Bind(6, Field(r, "time"))
-        .Bind(7, Field(r, "text"))
         .Run();
   }
   if (r.kind == "file") {
@@ -233,18 +154,31 @@ bool WorldIsSeeded(Database& db) {
   return query.Step();
 }
 
-bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records, std::string& error) {
+bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records,
+                     const std::vector<std::unique_ptr<Module>>& modules, std::string& error) {
   if (!db.Exec("BEGIN")) {
     error = db.Error();
     return false;
   }
   for (const SeedRecord& record : records) {
     error.clear();
-    if (!StoreRecord(db, record, error)) {
+    auto owner = std::find_if(modules.begin(), modules.end(), [&](const auto& module) {
+      return module->OwnsSeedKind(record.kind);
+    });
+    bool stored = owner == modules.end() ? StoreRecord(db, record, error)
+                                         : (*owner)->StoreSeed(db, record, error);
+    if (!stored) {
       if (error.empty()) {
         error = "line " + std::to_string(record.line) + ": [" + record.kind +
                 "] cannot be stored (a duplicate, a bad number or an unknown page?)";
       }
+      db.Exec("ROLLBACK");
+      return false;
+    }
+  }
+  for (const auto& module : modules) {
+    if (!module->FinishSeed(db, error)) {
+      if (error.empty()) error = db.Error();
       db.Exec("ROLLBACK");
       return false;
     }

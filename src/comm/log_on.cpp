@@ -59,13 +59,24 @@ int RunLogonScript() {
   return kGiveUp;
 }
 
+// Sends a modem command and, after the pause the modem needs to take it, its terminator.
+void SendModemText(const std::string& command) {
+  serial.CharDelayMs = static_cast<uint16_t>(settings::state.Switch.ModemCommandDelay);
+  SendText(ui::ExpandControls(command));
+  PumpFor(kAfterCommandSeconds);
+  SendText(ui::ExpandControls(settings::Config.CommandTerminator));
+  serial.CharDelayMs = 0;
+}
+
 int Dial() {
   const settings::ConfigRecord& config = settings::Config;
   if (settings::state.Switch.LogonScript != 0) return RunLogonScript();
   if (!settings::state.Switch.ModemResetAtStart && !session.Aborted) {
     SendModemCommand(config.ResetCommand);
   }
-  if (!session.Aborted) SendModemCommand(config.DialCommand + config.PhoneNumber);
+  // The connection message is watched for from the moment the dial command is complete: a
+  // fast modem answers within the pause that follows other commands.
+  if (!session.Aborted) SendModemText(config.DialCommand + config.PhoneNumber);
   return WaitForEither(config.ConnectMessage, config.NoConnectMessage);
 }
 
@@ -123,8 +134,7 @@ bool ChangePage(const std::string& page) {
 }
 
 bool Attempt(const std::string& page) {
-  session.BannerFileName =
-      settings::GuildHouses.Entry(settings::state.CurrentGuildHouse).WorkFileBase + ".BTN";
+  session.BannerFileName = settings::CurrentWorkFile(".BTN");
   session.BannerOpen = false;
   if (CarrierDetect()) return ChangePage(page);
   session.MailWaiting = false;
@@ -161,12 +171,8 @@ void HangUpAndWaitForCarrierDrop() {
 
 void SendModemCommand(const std::string& command) {
   if (session.Aborted) return;
-  serial.CharDelayMs = static_cast<uint16_t>(settings::state.Switch.ModemCommandDelay);
-  SendText(ui::ExpandControls(command));
-  PumpFor(kAfterCommandSeconds);
-  SendText(ui::ExpandControls(settings::Config.CommandTerminator));
+  SendModemText(command);
   PumpFor(kAfterTerminatorSeconds);
-  serial.CharDelayMs = 0;
 }
 
 bool GoToPage(const std::string& page) {

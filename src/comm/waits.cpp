@@ -22,6 +22,8 @@ namespace ch = platform::ch;
 
 constexpr double kPromptQuietSeconds = 0.3;
 constexpr double kLineGapSeconds = 0.25;
+// A command rejected this many times in a row has failed.
+constexpr int kMostRejections = 3;
 
 // Swaps the configured prompt character for the length of one call.
 class PromptOverride {
@@ -207,14 +209,19 @@ bool WaitForPromptWith(char promptChar) {
 }
 
 bool SendCommand(const std::string& text) {
-  bool found;
-  // A rejected command is sent again; a missing prompt ends the repeats.
-  do {
+  return RepeatWhileRejected([&text] {
     if (session.Aborted) return false;
     SendLine(text);
-    found = WaitForPrompt();
-  } while (found && LineBackWasRejection());
-  return found;
+    return WaitForPrompt();
+  });
+}
+
+bool RepeatWhileRejected(const std::function<bool()>& attempt) {
+  for (int attempts = 1;; ++attempts) {
+    if (!attempt() || session.Aborted) return false;
+    if (!LineBackWasRejection()) return true;
+    if (attempts == kMostRejections) return false;
+  }
 }
 
 bool SendCommandWithPrompt(const std::string& text, char promptChar) {

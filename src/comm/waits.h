@@ -3,6 +3,7 @@
 // staying on line, other keys go to the modem).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace quillon::comm {
@@ -17,7 +18,13 @@ int WaitForEither(const std::string& a, const std::string& b);
 bool LineStartsWith(const std::string& text);
 bool WaitForPrompt();
 bool WaitForPromptWith(char promptChar);
+// Sends the command and waits for the prompt; a command the service rejects is sent again,
+// and the third rejection in a row fails it.
 bool SendCommand(const std::string& text);
+// Runs a command's attempt again while it succeeds but the service rejected the command (the
+// second line before the prompt begins "Unrec" or "Choice no"): three attempts in all, and a
+// third rejection fails, so that a service that keeps rejecting cannot hold the call.
+bool RepeatWhileRejected(const std::function<bool()>& attempt);
 bool SendCommandWithPrompt(const std::string& text, char promptChar);
 bool ReadLine(std::string& line);
 bool WaitForData();

@@ -28,9 +28,8 @@ void BulletinBoardMenu() {
     NotAvailable("The Bulletin Board menu");
     return;
   }
-  mail::LoadTopicList();
+  mail::LoadTopicList();  // for the topic names; the dispatcher frees it
   mail::ReadMessagesOffline(false);
-  mail::FreeTopicList();
   settings::state.NavigationCode = settings::kToMainMenu;
 }
 void SoftwareLibraryMenu() {

@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "board/board_state.h"
 #include "comm/call_meter.h"
 #include "comm/log_on.h"
 #include "comm/serial_port.h"
@@ -42,6 +43,7 @@ bool InitialiseProgram() {
   comm::InitialiseSession();
   comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
   mail::InitialiseMail();      // the message base and the reader
+  board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; mail;
   // bulletin board; scripts; account services.
   StartUp();

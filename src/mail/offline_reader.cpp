@@ -31,7 +31,7 @@ settings::GuildHouseEntry& CurrentEntry() {
 
 std::string WorkFile(bool libraryMode, bool index) {
   const char* extension = libraryMode ? (index ? ".BKY" : ".BRO") : (index ? ".KEY" : ".MSG");
-  return CurrentEntry().WorkFileBase + extension;
+  return settings::CurrentWorkFile(extension);
 }
 
 std::string DisagreementText(const ReaderRun& run, const std::string& messageFile,

@@ -13,10 +13,6 @@ namespace {
 namespace dos = platform::dos;
 using library::FileMarkRecord;
 
-std::string WorkFile(const ReaderRun& run, const char* extension) {
-  return settings::GuildHouses.Entry(run.Entry).WorkFileBase + extension;
-}
-
 int16_t BrowseRef(int32_t j) {
   return static_cast<int16_t>(-j);
 }
@@ -42,14 +38,15 @@ void SetMark(ReaderRun& run, int32_t markRef) {
 
 bool OpenLibraryMarks(ReaderRun& run) {
   LibraryMarks& marks = run.Marks;
-  const std::string markList = WorkFile(run, ".FMK"), records = WorkFile(run, ".FFM");
+  const std::string markList = settings::CurrentWorkFile(".FMK"),
+                    records = settings::CurrentWorkFile(".FFM");
   marks.Fresh = marks.Marks.Open(markList, dos::DosFile::Access::ReadWrite) != dos::kOk ||
                 marks.Records.Open(records, dos::DosFile::Access::ReadWrite) != dos::kOk ||
                 marks.Marks.Size() <= 0;
   if (marks.Fresh &&
       (marks.Marks.Create(markList) != dos::kOk || marks.Records.Create(records) != dos::kOk))
     return false;
-  const std::string texts = WorkFile(run, ".FMS");
+  const std::string texts = settings::CurrentWorkFile(".FMS");
   return marks.Texts.Open(texts, dos::DosFile::Access::ReadWrite) == dos::kOk ||
          marks.Texts.Create(texts) == dos::kOk;
 }
@@ -104,7 +101,7 @@ bool CloseLibraryMarks(ReaderRun& run) {
   marks.Marks.Close();
   marks.Records.Close();
   marks.Texts.Close();
-  if (!marked) dos::DeleteFile(WorkFile(run, ".FMS"));
+  if (!marked) dos::DeleteFile(settings::CurrentWorkFile(".FMS"));
   return marked;
 }
 

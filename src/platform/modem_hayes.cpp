@@ -19,10 +19,6 @@ constexpr int kMaxLine = 255;
 // The modem's buffer towards the program: it takes no more from the far end while this much
 // waits, so that an XOFF from the program holds the far end back within a few characters.
 constexpr size_t kBufferSize = 256;
-// A real modem needs seconds to dial, be answered and train with the far modem before it says
-// CONNECT; programs rely on that (they take in the dial command's own answer first), so the
-// built-in modem takes at least this long even when its far end answers at once.
-constexpr double kHandshakeSeconds = 3.0;
 
 int ConnectCode(long speed) {
   switch (speed) {
@@ -258,8 +254,6 @@ void HayesModem::StartDial(const std::string& number, double now) {
   }
   mode_ = Mode::Dialling;
   dial_deadline_ = now + registers_[kCarrierWait];
-  connect_not_before_ = now + kHandshakeSeconds;
-  trained_ = false;
   Service(now);
 }
 
@@ -326,7 +320,6 @@ short HayesModem::PollEvents() const {
 
 double HayesModem::NextEventTime() const {
   double next = std::min({escape_due_, call_end_, dial_deadline_});
-  if (mode_ == Mode::Dialling && !trained_) next = std::min(next, connect_not_before_);
   if (!to_far_.empty()) next = std::min(next, to_far_.front().time);
   // With its buffer full the modem waits for the program, not for the far end. While dialling,
   // what the far end has already sent waits for the connection; only its future events count.
@@ -357,8 +350,7 @@ void HayesModem::Service(double now) {
   }
   if (mode_ == Mode::Dialling) {
     FarEnd::Status status = far_->State();
-    if (now >= connect_not_before_) trained_ = true;
-    if (status == FarEnd::Status::Connected && trained_) {
+    if (status == FarEnd::Status::Connected) {
       mode_ = Mode::Online;
       dial_deadline_ = kForever;
       last_data_ = now;

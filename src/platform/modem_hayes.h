@@ -62,8 +62,6 @@ class HayesModem : public SerialBackend {
   std::array<int, 38> registers_{};
   std::unique_ptr<FarEnd> far_;
   double dial_deadline_ = kForever;
-  double connect_not_before_ = 0;  // the handshake of a dial ends then
-  bool trained_ = false;
   double last_service_ = 0;     // when Service last ran
   double call_end_ = kForever;  // the far end hung up; carrier drops when its data is out
 

@@ -43,6 +43,16 @@ TEST_F(LogOnTest, DialsLogsOnReachesThePageAndLogsOff) {
             "    910614     10:01  00:01:07      0.09  \r\n");
 }
 
+TEST_F(LogOnTest, AFarEndThatAnswersAtOnceIsConnectedOnTheFirstDial) {
+  line->AnswerSeconds = 0;  // the connection message comes right after the dial command
+  fake.PressKey(27, 70);    // a missed connection would wait out the time-out and redial
+  double start = fake.Now();
+  ASSERT_TRUE(GoToPage("400"));
+  EXPECT_EQ(line->DialTimes.size(), 1u);
+  EXPECT_EQ(session.CurrentLine, "P 400?");
+  EXPECT_LT(fake.Now() - start, 15.0);
+}
+
 TEST_F(LogOnTest, ARejectedCommandIsSentAgain) {
   orviad::CallOptions options;
   options.rejectOnce = "HELP";

@@ -77,6 +77,21 @@ TEST_F(WaitsTest, PromptNeedsAQuietLineButNulsDoNotCount) {
   EXPECT_EQ(settings::Config.PromptChar, '?');
 }
 
+TEST_F(WaitsTest, ACommandRejectedThreeTimesInARowFails) {
+  const std::string rejection = "Unrecognized command.\r\nType HELP for the commands.\r\nP 1?";
+  // Rejected twice, then taken.
+  line.At(1, "\r\n" + rejection);
+  line.At(2, "\r\n" + rejection);
+  line.At(3, "\r\nYou are at the main menu.\r\nP 1?");
+  EXPECT_TRUE(SendCommand("FOO"));
+  EXPECT_NEAR(fake.Now(), 3.3, 0.05);
+  // Rejected again and again: the third rejection ends it, the fourth reply is not waited for.
+  for (int i = 1; i <= 4; ++i) line.At(3 + i, "\r\n" + rejection);
+  EXPECT_FALSE(SendCommand("FOO"));
+  EXPECT_NEAR(fake.Now(), 6.3, 0.05);
+  EXPECT_FALSE(session.Aborted);
+}
+
 TEST_F(WaitsTest, ReadLineGivesLinesUntilThePrompt) {
   line.At(1.0, "first\r\nsecond\r\nP 200?");
   std::string text;

@@ -1,5 +1,10 @@
 // What the capture engine stores from the service's output reads back in the off-line reader,
-// message by message, each with its header.
+// message by message, each with its header: from hand-written service text, and from a call to
+// the stand-in service.
+#include "board/board_online.h"
+#include "board/board_state.h"
+#include "board/new_messages.h"
+#include "comm/online_fixture.h"
 #include "mail/capture_engine.h"
 #include "mail/message_base_fixture.h"
 #include "mail/offline_reader.h"
@@ -79,6 +84,57 @@ TEST_F(CaptureTest, CapturedMessagesReadBackOneByOneWithTheirHeaders) {
   // Read: the next capture starts the base afresh.
   ASSERT_TRUE(CaptureBoard("BRO NOR\r\nNo new messages.\r\n1 ?"));
   ExpectBase(Expected({{"1 ?BRO NOR"}, {"No new messages."}}));
+}
+
+}  // namespace
+}  // namespace quillon::mail
+
+namespace quillon::mail {
+namespace {
+
+using ReaderAfterACallTest = comm::OnlineTest;
+
+// A call to the stand-in service downloads the new messages of PC Programmers' board; the
+// reader then shows each of them, from its header line, without the separators and category
+// headings between them, under its category and topic.
+TEST_F(ReaderAfterACallTest, MessagesDownloadedFromTheServiceReadOneByOne) {
+  settings::GuildHouses.GuildHouseCount = 1;
+  settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
+  entry.WorkFileBase = "PCPROG";
+  entry.Page = "615";
+  entry.Name = "PC Programmers";
+  settings::state.CurrentGuildHouse = 1;
+  InitialiseMail();
+  board::InitialiseBoard();
+  board::RunBoardCommand("", [] { board::DownloadNewMessages(false); });
+  ASSERT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+  ASSERT_TRUE(entry.ActivityFlags[1]);
+
+  std::string index = FileText("PCPROG.KEY");
+  int headers = 0;
+  for (size_t at = 0; at + kIndexEntrySize <= index.size(); at += kIndexEntrySize)
+    headers += DecodeIndexEntry(&index[at]) < 0 ? 1 : 0;
+  ASSERT_GT(headers, 20);
+  ASSERT_TRUE(LoadTopicList());
+  for (int c = 1; c <= headers; ++c) {
+    fake.Then([&, c] {
+      SCOPED_TRACE(c);
+      const std::string counter = "message " + std::to_string(c) + " of " + std::to_string(headers);
+      EXPECT_NE(Row(3).find(counter), std::string::npos) << Row(3);
+      EXPECT_TRUE(Row(4).starts_with("Category ")) << Row(4);
+      EXPECT_NE(Row(4).find("Topic "), std::string::npos) << Row(4);
+      EXPECT_FALSE(Row(2).starts_with("Unknown category")) << Row(2);
+      EXPECT_FALSE(Row(2).starts_with("/")) << Row(2);
+      for (int row = 5; row <= 20; ++row) {
+        EXPECT_FALSE(Row(row).starts_with(" ************")) << row;
+        EXPECT_FALSE(Row(row).starts_with("Category ")) << row << Row(row);
+      }
+    });
+    fake.PressScan(platform::scan::kRight);
+  }
+  fake.TypeText("\x1b");
+  ReadMessagesOffline(false);
+  EXPECT_FALSE(entry.ActivityFlags[1]);
 }
 
 }  // namespace

@@ -98,16 +98,12 @@ TEST_F(ModemTest, DialResults) {
   }
 }
 
-TEST_F(ModemTest, ConnectComesOnlyAfterTheHandshakeEvenWhenTheFarEndAnswersAtOnce) {
-  // A program takes in the dial command's own answer for a second and a half before it looks
-  // for CONNECT; a modem that connected sooner would have its CONNECT swallowed.
+TEST_F(ModemTest, ConnectComesAsSoonAsTheFarEndAnswers) {
+  // A modem emulator or an ISDN adapter answers within a moment of the dial command.
   AnswerNumber("5551212", far);
   Terminal terminal;
   terminal.Type("ATDT5551212\r");
-  terminal.WaitSeconds(2.5);
-  EXPECT_EQ(terminal.received.find("CONNECT"), std::string::npos);
-  EXPECT_FALSE(terminal.Carrier());
-  terminal.WaitSeconds(1);
+  terminal.WaitSeconds(0.5);
   EXPECT_NE(terminal.received.find("\r\nCONNECT 2400\r\n"), std::string::npos);
   EXPECT_TRUE(terminal.Carrier());
 }
