@@ -104,8 +104,8 @@ bool AskFileName(std::string& name, bool mustExist, bool allowAppend, bool creat
     } else {
       // A name the user may not write to is no bad name: say why.
       std::string why = error == dos::kAccessDenied ? "Access denied!" : "Bad file name!";
-      choice = ChooseFileAction(why + " (err=" + IntToText(error) + ")", name, false, false,
-                                createNow);
+      choice =
+          ChooseFileAction(why + " (err=" + IntToText(error) + ")", name, false, false, createNow);
     }
     done = choice != Choice::TryAgain;
     result = choice == Choice::Done;
