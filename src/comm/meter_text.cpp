@@ -19,7 +19,8 @@ std::string RightAligned(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// The amount with the given decimals and the country's separator in place of the point.
+}  // namespace
+
 std::string Amount(double value, int decimals, char separator) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -30,7 +31,10 @@ std::string Amount(double value, int decimals, char separator) {
   return out;
 }
 
-}  // namespace
+std::string DurationText(long seconds) {
+  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
+         TwoDigits(seconds % 60);
+}
 
 std::string ClockText(int hours, int minutes, int seconds) {
   char suffix = 'a';
@@ -54,11 +58,6 @@ std::string CostText(double cost, const platform::CountryInfo& country) {
 
 std::string MoneyText(double value, char decimalSeparator) {
   return Amount(value, 2, decimalSeparator);
-}
-
-std::string DurationText(long seconds) {
-  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
-         TwoDigits(seconds % 60);
 }
 
 std::string BillingHeader() {

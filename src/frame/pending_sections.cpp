@@ -1,5 +1,9 @@
 #include "frame/pending_sections.h"
 
+#include "board/topic_list.h"
+#include "mail/offline_reader.h"
+#include "platform/dos_files.h"
+#include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
 #include "ui/menu_state.h"
 #include "ui/message_box.h"
@@ -16,14 +20,27 @@ void NotAvailable(const std::string& section) {
 
 }  // namespace
 
+// Until the section menus exist, a GuildHouse's letter and F2 read the captured messages.
 void BulletinBoardMenu() {
-  NotAvailable("The Bulletin Board menu");
+  if (!platform::dos::FileExists(mail::ReaderMessageFile(false))) {
+    NotAvailable("The Bulletin Board menu");
+    return;
+  }
+  board::LoadTopicList();  // for the topic names; the dispatcher frees it
+  mail::ReadMessagesOffline(false);
+  settings::state.NavigationCode = settings::kToMainMenu;
 }
 void SoftwareLibraryMenu() {
   NotAvailable("The Software Library menu");
 }
 void MailMenu() {
-  NotAvailable("The OV Mail menu");
+  settings::state.CurrentGuildHouse = settings::kMailEntry;
+  if (!platform::dos::FileExists(mail::ReaderMessageFile(false))) {
+    NotAvailable("The OV Mail menu");
+    return;
+  }
+  mail::ReadMessagesOffline(false);
+  settings::state.NavigationCode = settings::kToMainMenu;
 }
 
 void RunAutomaticPassOne() {

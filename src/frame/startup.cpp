@@ -48,7 +48,7 @@ bool InitialiseProgram() {
   comm::InitialiseXmodem();
   comm::InitialiseSession();
   comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
-  mail::InitialiseMail();
+  mail::InitialiseMail();      // the message base and the reader
   board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.

@@ -2,6 +2,7 @@
 // switch that lets a capture update the topic list.
 #pragma once
 
+#include <cstdint>
 #include <forward_list>
 #include <string>
 
@@ -22,6 +23,11 @@ struct State {
   // Set by the bulletin board's download around a capture whose "Sub:" lines update the
   // topic list.
   bool CaptureTopicSubjects = false;
+  // The first line and the end line of the message the off-line reader shows (lines
+  // CurrentMessageStart .. CurrentMessageEnd - 1); they stay after it returns. The forms that
+  // answer a message read them; 0 means that there is no message to answer.
+  int32_t CurrentMessageStart = 0;
+  int32_t CurrentMessageEnd = 0;
 };
 
 extern State state;

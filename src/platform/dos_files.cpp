@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/printer_device.h"
 
 namespace quillon::platform::dos {
 namespace {
@@ -134,7 +136,18 @@ DosFile::~DosFile() {
   Close();
 }
 
+int DosFile::OpenPrinterDevice() {
+  Close();
+  int error = OpenPrinter(fd_, child_);
+  printer_ = error == kOk;
+  return error;
+}
+
 int DosFile::Open(const std::string& dosName, Access access) {
+  if (IsPrinterName(dosName)) {
+    if (access == Access::Read) return kAccessDenied;
+    return OpenPrinterDevice();
+  }
   int error;
   std::string path = HostPath(dosName, error);
   if (error != kOk) {
@@ -154,6 +167,7 @@ int DosFile::OpenHostPath(const std::string& path, Access access) {
 }
 
 int DosFile::Create(const std::string& dosName, bool ownerOnly) {
+  if (IsPrinterName(dosName)) return OpenPrinterDevice();
   Close();
   int error;
   std::string path = HostPath(dosName, error);
@@ -167,8 +181,15 @@ int DosFile::Create(const std::string& dosName, bool ownerOnly) {
 
 int DosFile::Close() {
   int error = Flush();
-  if (fd_ >= 0 && ::close(fd_) != 0 && error == kOk) error = ErrorFromErrno(errno);
+  if (printer_) {
+    int closed = ClosePrinter(fd_, child_);
+    if (error == kOk) error = closed;
+  } else if (fd_ >= 0 && ::close(fd_) != 0 && error == kOk) {
+    error = ErrorFromErrno(errno);
+  }
   fd_ = -1;
+  printer_ = false;
+  child_ = -1;
   return error;
 }
 
@@ -183,6 +204,7 @@ int DosFile::Flush() {
 int DosFile::Read(void* buffer, size_t size, size_t& got) {
   got = 0;
   if (fd_ < 0) return kInvalidHandle;
+  if (printer_) return kAccessDenied;
   if (int error = Flush()) return error;
   auto* out = static_cast<char*>(buffer);
   while (got < size) {
@@ -213,7 +235,8 @@ int DosFile::Write(const void* data, size_t size) {
 int DosFile::WriteThrough(const char* in, size_t size) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = ::write(fd_, in + done, size - done);
+    ssize_t n = child_ >= 0 ? ::send(fd_, in + done, size - done, MSG_NOSIGNAL)
+                            : ::write(fd_, in + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n == 0 ? kDiskFull : ErrorFromErrno(errno);
     done += static_cast<size_t>(n);
@@ -225,11 +248,13 @@ int DosFile::Seek(int64_t position) {
   if (fd_ < 0) return kInvalidHandle;
   if (position < 0) return kAccessDenied;
   if (int error = Flush()) return error;
+  if (printer_) return kOk;
   return ::lseek(fd_, position, SEEK_SET) < 0 ? ErrorFromErrno(errno) : kOk;
 }
 
 int64_t DosFile::Position() const {
   if (fd_ < 0) return -1;
+  if (printer_) return 0;
   int64_t position = ::lseek(fd_, 0, SEEK_CUR);
   return position < 0 ? -1 : position + static_cast<int64_t>(pending_.size());
 }
@@ -237,6 +262,7 @@ int64_t DosFile::Position() const {
 int64_t DosFile::Size() const {
   struct stat info {};
   if (fd_ < 0 || fstat(fd_, &info) != 0) return -1;
+  if (printer_) return 0;
   // Buffered bytes are written at the position, and may reach beyond the end.
   return std::max<int64_t>(info.st_size, Position());
 }
@@ -244,6 +270,7 @@ int64_t DosFile::Size() const {
 int DosFile::Truncate() {
   if (fd_ < 0) return kInvalidHandle;
   if (int error = Flush()) return error;
+  if (printer_) return kOk;
   int64_t position = Position();
   if (position < 0) return kInvalidHandle;
   return ::ftruncate(fd_, position) == 0 ? kOk : ErrorFromErrno(errno);

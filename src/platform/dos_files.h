@@ -24,14 +24,18 @@ inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
 inline constexpr int kInvalidDrive = 15;
-inline constexpr int kDiskFull = 101;   // the run time's "disk write error"
-inline constexpr int kReadFault = 100;  // the run time's "disk read error"
+inline constexpr int kDiskFull = 101;          // the run time's "disk write error"
+inline constexpr int kReadFault = 100;         // the run time's "disk read error"
+inline constexpr int kDeviceWriteFault = 160;  // the run time's "device write fault"
 
 // The host path of a DOS name, or an empty string with error set (invalid drive, a name that
 // leads outside its drive).
 std::string HostPath(const std::string& dosName, int& error);
 
 // An open DOS file (a handle). Closed when destroyed.
+//
+// The name "PRN" opens the printer (see printer_device.h) for writing; it is never emptied or
+// read, and seeking, cutting and its size do nothing there.
 //
 // A file given a write buffer collects what is written and hands it to the host in batches: when
 // the buffer fills, and before anything that depends on the file's contents or position (Read,
@@ -72,8 +76,11 @@ class DosFile {
 
  private:
   int WriteThrough(const char* data, size_t size);
+  int OpenPrinterDevice();
 
   int fd_ = -1;
+  bool printer_ = false;
+  int child_ = -1;  // the print command the printer writes to, or -1
   size_t bufferSize_ = 0;
   std::string pending_;
 };

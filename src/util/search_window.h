@@ -1,4 +1,5 @@
-// The window that asks for a search string, shared by the file reader and the product list.
+// The window that asks for a search string, shared by the file reader, the product list and the
+// off-line message reader.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "frame/main_menu.h"
 
 #include "frame/frame_fixture.h"
+#include "mail/reader_bases.h"
 #include "platform/dos_files.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
@@ -153,6 +154,41 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
     EXPECT_EQ(settings::state.NavigationCode, 0);
     EXPECT_FALSE(fake.KeyWaiting());
   }
+}
+
+TEST_F(MainMenuTest, AGuildHouseLetterAndF2ReadTheCapturedMessages) {
+  settings::GuildHouses.GuildHouseCount = 1;
+  settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
+  entry.WorkFileBase = "PCPROG";
+  entry.Page = "615";
+  entry.Name = "PC Programmers";
+  // The key in the main menu, what shows, and the key that leaves it.
+  auto open = [&](platform::KeyWord key, const std::string& shown, const std::string& leave) {
+    fake.PressKey(key);
+    fake.Then([&, shown] { EXPECT_TRUE(fake.ScreenContains(shown)) << shown; });
+    fake.TypeText(leave);
+    EXPECT_TRUE(MainMenu());  // through the section and back
+    EXPECT_EQ(settings::state.NavigationCode, 0);
+    EXPECT_FALSE(fake.KeyWaiting());
+  };
+  const platform::KeyWord f2 = platform::MakeKeyWord(scan::F(2), 0);
+  // Nothing captured yet: the sections are not there.
+  open(platform::KeyForChar('a'), "The Bulletin Board menu is not", "\r");
+  open(f2, "The OV Mail menu is not available", "\r");
+
+  for (const auto& [stem, lines] :
+       {std::pair{"PCPROG", mail::kBoardBase}, std::pair{"MAIL", mail::kMailBase}}) {
+    mail::ExpectedBase files = mail::Expected(lines);
+    ASSERT_EQ(platform::dos::WriteWholeFile(std::string(stem) + ".MSG", files.message),
+              platform::dos::kOk);
+    ASSERT_EQ(platform::dos::WriteWholeFile(std::string(stem) + ".KEY", files.index),
+              platform::dos::kOk);
+  }
+  open(platform::KeyForChar('A'), "(topic header: message 1 of 3)", "\x1b");
+  open(f2, "The lenses came today.", "\x1b");
+  std::string board;
+  ASSERT_EQ(platform::dos::ReadWholeFile("PCPROG.MSG", board), platform::dos::kOk);
+  EXPECT_EQ(static_cast<uint8_t>(board[0]), 175);
 }
 
 TEST_F(MainMenuTest, DigitKeysRunUserScripts) {

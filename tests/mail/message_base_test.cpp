@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "mail/file_copy.h"
 #include "mail/message_base_reader.h"
 #include "platform/dos_files.h"
@@ -105,17 +107,27 @@ TEST_F(MessageBaseTest, TheReadMarkIsByteZero) {
 
 TEST_F(MessageBaseTest, AppendFileCopiesToTheEndOrCreates) {
   ASSERT_EQ(dos::WriteWholeFile("NEW.MSG", std::string(100000, 'm')), dos::kOk);
-  AppendFile("NEW.MSG", "INPUT.TXT");
+  EXPECT_TRUE(AppendFile("NEW.MSG", "INPUT.TXT"));
   EXPECT_EQ(FileText("INPUT.TXT"), std::string(100000, 'm'));
   ASSERT_EQ(dos::WriteWholeFile("NEW.MSG", "second\r\n"), dos::kOk);
-  AppendFile("NEW.MSG", "INPUT.TXT");
+  EXPECT_TRUE(AppendFile("NEW.MSG", "INPUT.TXT"));
   EXPECT_EQ(FileText("INPUT.TXT"), std::string(100000, 'm') + "second\r\n");
-  // Nothing happens without a destination or a source.
-  AppendFile("NEW.MSG", "");
-  AppendFile("MISSING.MSG", "OTHER.TXT");
+  // Nothing happens without a destination or a source, and that is no success.
+  EXPECT_FALSE(AppendFile("NEW.MSG", ""));
+  EXPECT_FALSE(AppendFile("MISSING.MSG", "OTHER.TXT"));
   EXPECT_FALSE(dos::FileExists("OTHER.TXT"));
   EXPECT_TRUE(FileExists("NEW.MSG"));
   EXPECT_FALSE(FileExists("MISSING.MSG"));
+}
+
+TEST_F(MessageBaseTest, AnAppendThatCannotBeWrittenReportsIt) {
+  ASSERT_EQ(dos::WriteWholeFile("NEW.MSG", "messages\r\n"), dos::kOk);
+  // A full disk.
+  std::filesystem::create_symlink("/dev/full", std::string(drive.Root()) + "/FULL.TXT");
+  EXPECT_FALSE(AppendFile("NEW.MSG", "FULL.TXT"));
+  // A destination that cannot be opened or created.
+  std::filesystem::create_directory(std::string(drive.Root()) + "/INPUT.TXT");
+  EXPECT_FALSE(AppendFile("NEW.MSG", "INPUT.TXT"));
 }
 
 }  // namespace

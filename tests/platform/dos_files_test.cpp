@@ -106,5 +106,48 @@ TEST_F(DosFilesTest, AFileWrittenThroughATemporaryFileIsReplacedOnlyWhenWhole) {
   EXPECT_FALSE(std::filesystem::is_symlink(root_ + "/_TEMP_.$$$"));
 }
 
+// What is written to "PRN" is appended to the printer's file and never read back or emptied.
+TEST_F(DosFilesTest, ThePrinterAppendsToItsFile) {
+  auto print = [](const std::string& name, const std::string& text, bool create) {
+    DosFile printer;
+    ASSERT_EQ(create ? printer.Create(name) : printer.Open(name, DosFile::Access::Write), kOk);
+    EXPECT_EQ(printer.Seek(printer.Size()), kOk);
+    EXPECT_EQ(printer.Write(text.data(), text.size()), kOk);
+    EXPECT_EQ(printer.Truncate(), kOk);
+    EXPECT_EQ(printer.Close(), kOk);
+  };
+  print("PRN", "one\r\n", false);
+  print("prn:", "two\r\n", true);
+  std::string bytes;
+  ASSERT_EQ(ReadWholeFile("PRN.TXT", bytes), kOk);  // the default: PRN.TXT on drive C:
+  EXPECT_EQ(bytes, "one\r\ntwo\r\n");
+  DosFile printer;
+  EXPECT_EQ(printer.Open("PRN", DosFile::Access::Read), kAccessDenied);
+
+  fake_.SetEnv("QUILLON_PRN", root_ + "/paper.out");
+  print("PRN", "three", false);
+  ASSERT_EQ(ReadWholeFile("PAPER.OUT", bytes), kOk);
+  EXPECT_EQ(bytes, "three");
+}
+
+TEST_F(DosFilesTest, ThePrinterPipesIntoACommandAndReportsItsFailure) {
+  fake_.SetEnv("QUILLON_PRN", "|tr a-z A-Z > '" + root_ + "/piped.out'");
+  DosFile printer;
+  ASSERT_EQ(printer.Open("PRN", DosFile::Access::Write), kOk);
+  ASSERT_EQ(printer.Write("printed\r\n", 9), kOk);
+  EXPECT_EQ(printer.Close(), kOk);  // waits for the command
+  std::string bytes;
+  ASSERT_EQ(ReadWholeFile("PIPED.OUT", bytes), kOk);
+  EXPECT_EQ(bytes, "PRINTED\r\n");
+
+  // A command that stops reading and fails: the write cannot kill the program, the close
+  // reports the fault.
+  fake_.SetEnv("QUILLON_PRN", "|exit 3");
+  ASSERT_EQ(printer.Open("PRN", DosFile::Access::Write), kOk);
+  std::string page(1 << 20, 'x');
+  printer.Write(page.data(), page.size());
+  EXPECT_EQ(printer.Close(), kDeviceWriteFault);
+}
+
 }  // namespace
 }  // namespace quillon::platform::dos
