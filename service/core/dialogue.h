@@ -11,6 +11,7 @@ namespace quillon::orviad {
 
 class Call;
 class Database;
+struct SeedRecord;
 
 inline constexpr double kNever = std::numeric_limits<double>::infinity();
 
@@ -46,6 +47,13 @@ class Module {
   virtual bool CreateSchema(Database&) { return true; }
   // The page `number` when this module owns it, otherwise nullptr.
   virtual std::unique_ptr<Page> Open(Call& call, const std::string& number) = 0;
+
+  // Seed records of the module's own kinds, stored in the seed's transaction. StoreSeed is
+  // asked only for the kinds OwnsSeedKind names; false with `error` (or an empty one when the
+  // database refused the record). FinishSeed runs once all records are stored.
+  virtual bool OwnsSeedKind(const std::string& /*kind*/) const { return false; }
+  virtual bool StoreSeed(Database&, const SeedRecord&, std::string& /*error*/) { return false; }
+  virtual bool FinishSeed(Database&, std::string& /*error*/) { return true; }
 };
 
 // Something that takes over the line from the page for a while. Dialogues are stacked on a

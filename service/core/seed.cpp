@@ -1,5 +1,6 @@
 #include "core/seed.h"
 
+#include <cctype>
 #include <sstream>
 
 #include "core/text.h"
@@ -50,6 +51,39 @@ bool ParseSeed(const std::string& text, std::vector<SeedRecord>& records, std::s
     }
   }
   return true;
+}
+
+bool Require(const SeedRecord& record, std::initializer_list<const char*> names,
+             std::string& error) {
+  for (const char* name : names) {
+    if (!record.fields.contains(name)) {
+      error =
+          "line " + std::to_string(record.line) + ": [" + record.kind + "] needs \"" + name + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Field(const SeedRecord& record, const char* name) {
+  auto it = record.fields.find(name);
+  return it == record.fields.end() ? std::string() : it->second;
+}
+
+std::int64_t Number(const SeedRecord& record, const char* name) {
+  std::string text = Field(record, name);
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    value = value * 10 + (c - '0');
+    if (value > 1000000000) return -1;
+  }
+  return text.empty() ? -1 : value;
+}
+
+bool YesNo(const SeedRecord& record, const char* name) {
+  std::string text = Upper(Field(record, name));
+  return text == "YES" || text == "Y" || text == "1";
 }
 
 }  // namespace quillon::orviad

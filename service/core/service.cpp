@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/guildhouse_pages.h"
+#include "core/library_pages.h"
 #include "core/menu_pages.h"
 #include "core/seed.h"
 #include "core/suggestion_pages.h"
@@ -17,6 +18,7 @@ Service::Service(const std::string& dbPath, const std::string& seedPath) : db_(d
   modules_.push_back(std::make_unique<GuildHousePages>());
   modules_.push_back(std::make_unique<TransferPages>());
   modules_.push_back(std::make_unique<SuggestionPages>());
+  modules_.push_back(std::make_unique<LibraryPages>());
   if (!db_.Ok()) {
     error_ = "cannot open database " + dbPath + ": " + db_.Error();
     return;
@@ -46,7 +48,8 @@ bool Service::Seed(const std::string& seedPath) {
   text << in.rdbuf();
   std::vector<SeedRecord> records;
   std::string problem;
-  if (!ParseSeed(text.str(), records, problem) || !LoadSeedRecords(db_, records, problem)) {
+  if (!ParseSeed(text.str(), records, problem) ||
+      !LoadSeedRecords(db_, records, modules_, problem)) {
     error_ = seedPath + ": " + problem;
     return false;
   }

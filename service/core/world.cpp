@@ -1,5 +1,6 @@
 #include "core/world.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -48,40 +49,6 @@ CREATE TABLE IF NOT EXISTS transfer_files(
   name TEXT PRIMARY KEY COLLATE NOCASE, uploader TEXT NOT NULL, uploaded TEXT NOT NULL,
   content BLOB NOT NULL);
 )sql";
-
-// Looks up the fields a record must have; false with `error` naming the first missing one.
-bool Require(const SeedRecord& record, std::initializer_list<const char*> names,
-             std::string& error) {
-  for (const char* name : names) {
-    if (!record.fields.contains(name)) {
-      error =
-          "line " + std::to_string(record.line) + ": [" + record.kind + "] needs \"" + name + "\"";
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string Field(const SeedRecord& record, const char* name) {
-  auto it = record.fields.find(name);
-  return it == record.fields.end() ? std::string() : it->second;
-}
-
-std::int64_t Number(const SeedRecord& record, const char* name) {
-  std::string text = Field(record, name);
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-    value = value * 10 + (c - '0');
-    if (value > 1000000000) return -1;
-  }
-  return text.empty() ? -1 : value;
-}
-
-bool YesNo(const SeedRecord& record, const char* name) {
-  std::string text = Upper(Field(record, name));
-  return text == "YES" || text == "Y" || text == "1";
-}
 
 std::string Crlf(const std::string& text) {
   std::string out;
@@ -233,18 +200,31 @@ bool WorldIsSeeded(Database& db) {
   return query.Step();
 }
 
-bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records, std::string& error) {
+bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records,
+                     const std::vector<std::unique_ptr<Module>>& modules, std::string& error) {
   if (!db.Exec("BEGIN")) {
     error = db.Error();
     return false;
   }
   for (const SeedRecord& record : records) {
     error.clear();
-    if (!StoreRecord(db, record, error)) {
+    auto owner = std::find_if(modules.begin(), modules.end(), [&](const auto& module) {
+      return module->OwnsSeedKind(record.kind);
+    });
+    bool stored = owner == modules.end() ? StoreRecord(db, record, error)
+                                         : (*owner)->StoreSeed(db, record, error);
+    if (!stored) {
       if (error.empty()) {
         error = "line " + std::to_string(record.line) + ": [" + record.kind +
                 "] cannot be stored (a duplicate, a bad number or an unknown page?)";
       }
+      db.Exec("ROLLBACK");
+      return false;
+    }
+  }
+  for (const auto& module : modules) {
+    if (!module->FinishSeed(db, error)) {
+      if (error.empty()) error = db.Error();
       db.Exec("ROLLBACK");
       return false;
     }

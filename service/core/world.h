@@ -2,10 +2,12 @@
 // account check of the log-on.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/database.h"
+#include "core/dialogue.h"
 #include "core/seed.h"
 
 namespace quillon::orviad {
@@ -16,9 +18,11 @@ bool CreateWorldSchema(Database& db);
 // True when the world has been built already (a seeded database).
 bool WorldIsSeeded(Database& db);
 
-// Stores the seed's records in one transaction; false with `error` and nothing stored when a
-// record is incomplete or unknown.
-bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records, std::string& error);
+// Stores the seed's records in one transaction: the world's own kinds here, the others by the
+// module that owns them, which then finish their part. False with `error` and nothing stored
+// when a record is incomplete or unknown.
+bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records,
+                     const std::vector<std::unique_ptr<Module>>& modules, std::string& error);
 
 // The content of a seeded file: its "text" field (lines joined with CR LF) or, for "bytes: N",
 // N bytes of a fixed pattern derived from the file's name.
