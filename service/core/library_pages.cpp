@@ -84,9 +84,11 @@ class LibraryPage : public Page {
   }
 
   void Help(Call& call) override {
+    // The choices are not numbered at the start of their lines: only the listing's file lines
+    // begin with a number.
     call.Say(
-        "  1  The libraries of this GuildHouse\n"
-        "  2  List the files, newest first\n");
+        "  [1] The libraries of this GuildHouse\n"
+        "  [2] List the files, newest first\n");
   }
 
   Reply Choose(Call& call, const std::string& choice) override {

@@ -74,6 +74,7 @@ ListingEnd ListingReader::Read() {
       return reader.PromptSeen() && !session.Aborted ? ListingEnd::kAtPrompt : ListingEnd::kFailed;
     }
     if (!Take(session.CurrentLine)) return ListingEnd::kStopped;
+    reader.TakeLineFeed();
   }
 }
 
@@ -94,9 +95,14 @@ bool ListingReader::Take(const std::string& received) {
   pending_ = RecordFromFileLine(line);
   if (number <= lastKnown_) {
     stop_ = true;
-    ui::DateTextToDay(pending_[kUlDate], entry.LastFileDate);
+    ui::ServiceDateToDay(pending_[kUlDate], entry.LastFileDate);
   }
-  if (pending_[kUlDate] < ui::DayToDateText(entry.LastFileDate)) stop_ = true;
+  // Dates compare as days, so that a file of 2001 is newer than one of 1999; a line without a
+  // date counts as older.
+  int32_t uploaded = 0;
+  if (!ui::ServiceDateToDay(pending_[kUlDate], uploaded) || uploaded < entry.LastFileDate) {
+    stop_ = true;
+  }
   expectDesc_ = true;
   if (!stop_) return true;
   // The service stops the listing at the break character.
