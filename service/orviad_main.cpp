@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -34,7 +33,8 @@ constexpr const char* kUsage =
     "  --db FILE           the service's database (default: orviad.db)\n"
     "  --seed FILE         the world a new database starts from\n"
     "                      (default: orvia_world.seed beside this program)\n"
-    "  --today YYMMDD      the date stamped on what calls store (default: today)\n"
+    "  --today YYMMDD      the service's date, stamped on what calls store\n"
+    "                      (default: the host's date at each call)\n"
     "\n"
     "Behaviour of every call, for tests:\n"
     "  --speed BPS         pace the output at BPS bytes per second\n"
@@ -60,15 +60,6 @@ std::string DefaultSeed() {
          "/orvia_world.seed";
 }
 
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[8];
-  std::strftime(text, sizeof text, "%y%m%d", &local);
-  return text;
-}
-
 bool ParseNumber(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
@@ -89,7 +80,7 @@ int main(int argc, char** argv) {
   std::string db = "orviad.db";
   std::string seed = DefaultSeed();
   CallOptions options;
-  options.today = Today();
+  options.today.clear();  // the host's date at each call, unless --today says otherwise
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](std::string& out) {

@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
-# Structure check: every file under src/ includes only its own folder and folders of lower
-# layers. The layers, lowest first (folders on one line are peers and may not include each
-# other):
+# Structure check: every file under src/ includes only folders of its own layer or of lower
+# layers. The layers, lowest first; the folders on one line form one layer. The subsystems of
+# the off-line half share a layer because they call each other's operations (the board's
+# topic list serves the reader, the reader's capture engine serves the board and the library).
 layers=(
   "platform"
   "ui"
   "settings"
   "editor util"
   "comm"
-  "mail"
-  "library"
-  "board"
-  "account"
-  "script"
+  "mail library board account script"
   "frame launcher"
 )
 set -euo pipefail
@@ -32,13 +29,12 @@ while IFS= read -r file; do
   fi
   while IFS= read -r included; do
     target="${included%%/*}"
-    [ "$target" = "$folder" ] && continue
     [ "$target" = "$included" ] && continue  # a file of the same folder, named without one
-    if [ -z "${rank[$target]+set}" ] || [ "${rank[$target]}" -ge "${rank[$folder]}" ]; then
-      echo "$relative includes \"$included\": '$target' is not in a layer below '$folder'"
+    if [ -z "${rank[$target]+set}" ] || [ "${rank[$target]}" -gt "${rank[$folder]}" ]; then
+      echo "$relative includes \"$included\": '$target' is in a layer above '$folder'"
       status=1
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-[ "$status" -eq 0 ] && echo "layers: every include points down"
+[ "$status" -eq 0 ] && echo "layers: no include points up"
 exit "$status"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "core/service.h"
 #include "core/text.h"
@@ -24,6 +25,7 @@ Call::Call(Service& service, double now, CallOptions options)
     : service_(service),
       options_(std::move(options)),
       now_(now),
+      answeredAt_(now),
       lastReceived_(now),
       lastDue_(now),
       noise_(options_.noiseSeed) {}
@@ -234,8 +236,7 @@ void Call::LogOnLine(const std::string& line) {
   if (DropAt(drop::kGreeting)) return;
   std::string page = parts.size() >= 3 ? Trim(parts[2]) : std::string();
   if (page.empty() || !GoTo(page)) GoTo("1");
-  Settle();
-  if (dialogues_.empty()) ShowPagePrompt();
+  SettleAfterPage();
 }
 
 void Call::Greet() {
@@ -268,15 +269,27 @@ bool Call::GoTo(const std::string& ref) {
     Say("Page " + number.substr(0, 12) + " is not available.\n");
     return false;
   }
-  if (page_ != nullptr) retired_.push_back(std::move(page_));
-  page_ = std::move(page);
-  page_->Welcome(*this);
+  Enter(std::move(page));
   if (!choice.empty()) {
     Reply reply = IsNumber(choice) ? page_->Choose(*this, choice) : Reply::kBadChoice;
     if (reply == Reply::kBadChoice) RejectChoice();
     if (reply == Reply::kUnknown) Reject();
   }
   return true;
+}
+
+void Call::Enter(std::unique_ptr<Page> page) {
+  if (page_ != nullptr) retired_.push_back(std::move(page_));
+  page_ = std::move(page);
+  page_->Welcome(*this);
+}
+
+std::string Call::TimeOfDay() const {
+  long minute = options_.answeredMinute + static_cast<long>((now_ - answeredAt_) / 60);
+  minute = ((minute % 1440) + 1440) % 1440;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02ld:%02ld", minute / 60, minute % 60);
+  return text;
 }
 
 void Call::Reject() {
@@ -339,14 +352,13 @@ void Call::PageCommand(const std::string& raw) {
       Say("Notice sent to " + Trim(words[1]).substr(0, 12) + ".\n");
     }
   } else if (word == "EXI") {
-    // Nothing is open at a page: the prompt comes again.
+    page_->Exit(*this);
   } else {
     reply = page_->Command(*this, line);
   }
   if (reply == Reply::kUnknown) Reject();
   if (reply == Reply::kBadChoice) RejectChoice();
-  Settle();
-  if (dialogues_.empty()) ShowPagePrompt();
+  SettleAfterPage();
 }
 
 // ---- Dialogues ----
@@ -366,6 +378,12 @@ void Call::Finish(Dialogue* dialogue) {
   for (Entry& entry : dialogues_) {
     if (entry.dialogue.get() == dialogue) entry.finished = true;
   }
+}
+
+void Call::SettleAfterPage() {
+  bool pushed = !dialogues_.empty();
+  Settle();
+  if (!pushed) ShowPagePrompt();
 }
 
 void Call::Settle() {

@@ -84,6 +84,12 @@ class Call {
   // Moves to a page: `ref` is a page number with an optional ";" and choice. Prints the
   // page's welcome text; false (with a message) when there is no such page.
   bool GoTo(const std::string& ref);
+  // Makes `page` the current page and prints its welcome text: a page reached otherwise than
+  // by its number, such as a GuildHouse's board.
+  void Enter(std::unique_ptr<Page> page);
+  // The time of day stamped on what the call stores, "HH:MM": the time the call was answered
+  // (CallOptions::answeredMinute) moved on by the call's own clock.
+  std::string TimeOfDay() const;
   // The rejections of a command, each two lines before the prompt.
   void Reject();
   void RejectChoice();
@@ -129,12 +135,16 @@ class Call {
   void ShowPagePrompt();
   void ShowUserPrompt();
   void Settle();
+  // After a page's command: starts the dialogues it pushed (Settle shows the prompt once they
+  // are done, also when they end at once), or shows the page prompt when it pushed none.
+  void SettleAfterPage();
   Dialogue* Top();
   void Greet();
 
   Service& service_;
   CallOptions options_;
   double now_;
+  double answeredAt_;
   double lastReceived_;
   Stage stage_ = Stage::kWaitingForH;
   double userPromptAt_ = kNever;

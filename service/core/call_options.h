@@ -21,6 +21,9 @@ inline constexpr const char* kBye = "bye";            // when "BYE" arrives, bef
 struct CallOptions {
   // Today's date as YYMMDD, stamped on what the call stores. The core reads no clock.
   std::string today = "911213";
+  // The time of day when the call was answered, in minutes after midnight; the call's own
+  // clock moves it on for the times stamped on stored messages.
+  int answeredMinute = 12 * 60;
 
   // Pace of the line in bytes per second; 0 sends everything at once.
   double bytesPerSecond = 0;

@@ -28,6 +28,8 @@ class Statement {
   bool Step();
   // Runs a statement that returns no rows; true on success.
   bool Run();
+  // Makes the statement ready to run again, its parameters cleared.
+  void Reset();
 
   std::string Text(int column) const;
   std::string Blob(int column) const;

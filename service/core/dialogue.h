@@ -34,6 +34,9 @@ class Page {
   virtual Reply Choose(Call& call, const std::string& choice) = 0;
   // Any other command line typed at the page (first word already known not to be global).
   virtual Reply Command(Call& call, const std::string& line) = 0;
+  // "EXI" typed at the page: a page inside another (a GuildHouse's board) goes back to it;
+  // elsewhere nothing is open and the prompt comes again.
+  virtual void Exit(Call&) {}
   // Lists the page's own commands after the general ones (HELP).
   virtual void Help(Call&) {}
   virtual std::string Prompt() const { return "P " + Number() + "?"; }
@@ -47,6 +50,11 @@ class Module {
   virtual bool CreateSchema(Database&) { return true; }
   // The page `number` when this module owns it, otherwise nullptr.
   virtual std::unique_ptr<Page> Open(Call& call, const std::string& number) = 0;
+  // Takes choice `choice` of the GuildHouse page `page` when this module serves it (the
+  // Bulletin Board is choice 1); false when it does not.
+  virtual bool GuildHouseChoice(Call&, const std::string& /*page*/, int /*choice*/) {
+    return false;
+  }
 
   // Seed records of the module's own kinds, stored in the seed's transaction. StoreSeed is
   // asked only for the kinds OwnsSeedKind names; false with `error` (or an empty one when the

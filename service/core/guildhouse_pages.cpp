@@ -4,6 +4,7 @@
 #include "core/conference.h"
 #include "core/conference_people.h"
 #include "core/database.h"
+#include "core/service.h"
 
 namespace quillon::orviad {
 namespace {
@@ -20,9 +21,14 @@ class GuildHousePage : public Page {
     call.Say(welcome_ + "\n\n");
   }
 
-  // Choice 2 is the GuildHouse's real-time conference.
+  // Choice 2 is the GuildHouse's real-time conference; the other choices belong to the
+  // modules that serve them (the Bulletin Board is choice 1).
   Reply Choose(Call& call, const std::string& choice) override {
-    if (std::stoul(choice) != 2) return Reply::kBadChoice;
+    int number = static_cast<int>(std::stoul(choice));
+    if (number != 2) {
+      return call.service().GuildHouseChoice(call, number_, number) ? Reply::kDone
+                                                                    : Reply::kBadChoice;
+    }
     ConferenceCrowd crowd = LoadConference(call.db(), number_, call.user());
     if (crowd.rooms.empty()) {
       call.Say("The conference of this GuildHouse has no rooms open.\n");

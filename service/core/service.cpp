@@ -1,8 +1,10 @@
 #include "core/service.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "core/board_pages.h"
 #include "core/guildhouse_pages.h"
 #include "core/library_pages.h"
 #include "core/menu_pages.h"
@@ -18,6 +20,7 @@ Service::Service(const std::string& dbPath, const std::string& seedPath) : db_(d
   modules_.push_back(std::make_unique<GuildHousePages>());
   modules_.push_back(std::make_unique<TransferPages>());
   modules_.push_back(std::make_unique<SuggestionPages>());
+  modules_.push_back(std::make_unique<BoardPages>());
   modules_.push_back(std::make_unique<LibraryPages>());
   if (!db_.Ok()) {
     error_ = "cannot open database " + dbPath + ": " + db_.Error();
@@ -65,6 +68,12 @@ std::unique_ptr<Page> Service::OpenPage(Call& call, const std::string& number) {
     if (auto page = module->Open(call, number)) return page;
   }
   return nullptr;
+}
+
+bool Service::GuildHouseChoice(Call& call, const std::string& page, int choice) {
+  return std::any_of(modules_.begin(), modules_.end(), [&](const auto& module) {
+    return module->GuildHouseChoice(call, page, choice);
+  });
 }
 
 }  // namespace quillon::orviad

@@ -35,6 +35,9 @@ class Service {
   Database& db() { return db_; }
   // The page `number` from whichever module owns it; nullptr when none does.
   std::unique_ptr<Page> OpenPage(Call& call, const std::string& number);
+  // Choice `choice` of the GuildHouse page `page`, from whichever module serves it; false
+  // when none does.
+  bool GuildHouseChoice(Call& call, const std::string& page, int choice);
 
  private:
   bool Seed(const std::string& seedPath);

@@ -16,17 +16,6 @@ CREATE TABLE IF NOT EXISTS users(
   user_id TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, name TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS guildhouses(
   page TEXT PRIMARY KEY, name TEXT NOT NULL, has_library INTEGER NOT NULL, welcome TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS categories(
-  page TEXT NOT NULL REFERENCES guildhouses(page), number INTEGER NOT NULL, name TEXT NOT NULL,
-  PRIMARY KEY(page, number));
-CREATE TABLE IF NOT EXISTS topics(
-  page TEXT NOT NULL, category INTEGER NOT NULL, number INTEGER NOT NULL, title TEXT NOT NULL,
-  closed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(page, category, number),
-  FOREIGN KEY(page, category) REFERENCES categories(page, number));
-CREATE TABLE IF NOT EXISTS messages(
-  id INTEGER PRIMARY KEY, page TEXT NOT NULL, category INTEGER NOT NULL, topic INTEGER NOT NULL,
-  author TEXT NOT NULL, posted_date TEXT NOT NULL, posted_time TEXT NOT NULL, body TEXT NOT NULL,
-  FOREIGN KEY(page, category, topic) REFERENCES topics(page, category, number));
 CREATE TABLE IF NOT EXISTS library_files(
   id INTEGER PRIMARY KEY, page TEXT NOT NULL REFERENCES guildhouses(page), name TEXT NOT NULL,
   uploader TEXT NOT NULL, uploaded TEXT NOT NULL, is_text INTEGER NOT NULL,
@@ -77,41 +66,6 @@ bool StoreRecord(Database& db, const SeedRecord& r, std::string& error) {
         .Bind(2, Field(r, "name"))
         .Bind(3, std::int64_t{YesNo(r, "library")})
         .Bind(4, Field(r, "welcome"))
-        .Run();
-  }
-  if (r.kind == "category") {
-    if (!Require(r, {"page", "number", "name"}, error)) return false;
-    return db.Prepare("INSERT INTO categories(page, number, name) VALUES(?,?,?)")
-        .Bind(1, Field(r, "page"))
-        .Bind(2, Number(r, "number"))
-        .Bind(3, Field(r, "name"))
-        .Run();
-  }
-  if (r.kind == "topic") {
-    if (!Require(r, {"page", "category", "number", "title"}, error)) return false;
-    return db.Prepare("INSERT INTO topics(page, category, number, title, closed) VALUES(?,?,?,?,?)")
-        .Bind(1, Field(r, "page"))
-        .Bind(2, Number(r, "category"))
-        .Bind(3, Number(r, "number"))
-        .Bind(4, Field(r, "title"))
-        .Bind(5, std::int64_t{YesNo(r, "closed")})
-        .Run();
-  }
-  if (r.kind == "message") {
-    if (!Require(r, {"page", "category", "topic", "author", "date", "time", "text"}, error)) {
-      return false;
-    }
-    return db
-        .Prepare(
-            "INSERT INTO messages(page, category, topic, author, posted_date, posted_time, body) "
-            "VALUES(?,?,?,?,?,?,?)")
-        .Bind(1, Field(r, "page"))
-        .Bind(2, Number(r, "category"))
-        .Bind(3, Number(r, "topic"))
-        .Bind(4, Field(r, "author"))
-        .Bind(5, Field(r, "date"))
-        .Bind(6, Field(r, "time"))
-        .Bind(7, Field(r, "text"))
         .Run();
   }
   if (r.kind == "file") {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include "core/call.h"
 #include "core/service.h"
@@ -22,12 +23,31 @@ namespace quillon::orviad {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+// The kernel cuts the listen backlog to its own maximum (somaxconn), so a burst of callers is
+// queued as far as the system allows.
+constexpr int kBacklog = std::numeric_limits<int>::max();
+// A caller that sends commands without taking the answers is not read from while this much
+// output waits for it, so its input cannot make the output grow without bound.
+constexpr std::size_t kMaxPending = 1 << 20;
 
 void SetNonBlocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
 }
 
 }  // namespace
+
+CallOptions StampedWithHostClock(CallOptions options) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  if (options.today.empty()) {
+    char text[8];
+    std::strftime(text, sizeof text, "%y%m%d", &local);
+    options.today = text;
+  }
+  options.answeredMinute = local.tm_hour * 60 + local.tm_min;
+  return options;
+}
 
 double MonotonicNow() {
   timespec ts{};
@@ -61,7 +81,7 @@ bool Server::Listen(const std::string& hostPort, std::string& error) {
   int yes = 1;
   if (listenFd_ < 0 || setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
       bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listenFd_, 16) != 0) {
+      listen(listenFd_, kBacklog) != 0) {
     error = "cannot listen on " + hostPort + ": " + std::strerror(errno);
     if (listenFd_ >= 0) close(listenFd_);
     listenFd_ = -1;
@@ -80,10 +100,11 @@ void Server::AddLine(int inFd, int outFd, bool isSocket) {
   line->outFd = outFd;
   line->isSocket = isSocket;
   double now = MonotonicNow();
+  CallOptions options = StampedWithHostClock(options_);
   if (modemFront_) {
-    line->peer = std::make_unique<ModemFront>(service_, options_, now);
+    line->peer = std::make_unique<ModemFront>(service_, options, now);
   } else {
-    line->peer = DirectLine(service_.Answer(now, options_));
+    line->peer = DirectLine(service_.Answer(now, options));
   }
   lines_.push_back(std::move(line));
 }
@@ -104,10 +125,11 @@ void Server::Poll(double maxWait) {
   for (auto& line : lines_) {
     wake = std::min(wake, line->peer->NextWakeTime());
     short outEvents = line->pending.empty() ? 0 : POLLOUT;
+    short inEvents = line->pending.size() < kMaxPending ? POLLIN : 0;
     if (line->inFd == line->outFd) {
-      fds.push_back(pollfd{line->inFd, static_cast<short>(POLLIN | outEvents), 0});
+      fds.push_back(pollfd{line->inFd, static_cast<short>(inEvents | outEvents), 0});
     } else {
-      fds.push_back(pollfd{line->inFd, POLLIN, 0});
+      fds.push_back(pollfd{line->inFd, inEvents, 0});
       if (outEvents != 0) fds.push_back(pollfd{line->outFd, outEvents, 0});
     }
   }
@@ -122,7 +144,7 @@ void Server::Poll(double maxWait) {
 
 void Server::Serve(Line& line, double now) {
   char buffer[kReadChunk];
-  for (;;) {
+  while (line.pending.size() < kMaxPending) {
     pollfd ready{line.inFd, POLLIN, 0};
     if (poll(&ready, 1, 0) <= 0) break;
     ssize_t got = read(line.inFd, buffer, sizeof buffer);

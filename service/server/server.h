@@ -17,6 +17,10 @@ class Service;
 // Seconds on the monotonic clock.
 double MonotonicNow();
 
+// `options` for a call answered now: the time of day from the host's clock, and the host's
+// date when `options.today` is empty.
+CallOptions StampedWithHostClock(CallOptions options);
+
 class Server {
  public:
   // With `modemFront`, every line reaches a modem bank (modem_front.h) that answers AT

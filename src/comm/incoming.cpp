@@ -1,5 +1,6 @@
 #include "comm/incoming.h"
 
+#include <algorithm>
 #include <string>
 
 #include "comm/capture_slots.h"
@@ -102,15 +103,21 @@ void OpenBannerOnWelcome() {
 
 // The completed line as the capture files get it: masked characters stay masked.
 std::string CaptureText(const std::string& t) {
-  if (session.MaskedFrom < 0) return t;
+  if (session.MaskedFrom < 0 || session.MaskedFrom >= static_cast<int>(t.size())) return t;
+  auto from = static_cast<size_t>(session.MaskedFrom);
+  size_t count = std::min(static_cast<size_t>(session.MaskedTo), t.size()) - from;
   std::string text = t;
-  for (int i = session.MaskedFrom; i < session.MaskedTo && i < static_cast<int>(text.size()); ++i) {
-    text[i] = kMaskText[(i - session.MaskedFrom) % kMaskLength];
-  }
+  text.replace(from, count, MaskText(count));
   return text;
 }
 
 }  // namespace
+
+std::string MaskText(size_t length) {
+  std::string text;
+  for (size_t i = 0; i < length; ++i) text += kMaskText[i % kMaskLength];
+  return text;
+}
 
 void LineCompleted() {
   std::string t = session.CurrentLine;

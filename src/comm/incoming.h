@@ -2,7 +2,14 @@
 // at each line's end the capture files, the announcements and the notices.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 namespace quillon::comm {
+
+// What is shown in place of length characters of the user number and password while they are
+// echoed: "SECRET", a middle dot, "SECRET", ...
+std::string MaskText(size_t length);
 
 // Processes one waiting received byte; does nothing when none is waiting.
 void ProcessIncomingChar();

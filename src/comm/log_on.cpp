@@ -41,6 +41,12 @@ void ShowGoToPageHelp() {
   ui::TopHelpItem("F5", "Stay on-line when done");
 }
 
+// The port and speed of the configuration, for the next opening of the port.
+void TakeLineSettings() {
+  serial.Settings.ComPort = settings::Config.ComPort;
+  serial.Settings.Speed = settings::Config.Speed;
+}
+
 int RunLogonScript() {
   EndOnlineScreen();
   int result = hooks.RunLogonScript ? hooks.RunLogonScript() : kDialAgain + 1;
@@ -128,8 +134,7 @@ bool ChangePage(const std::string& page) {
 }
 
 bool Attempt(const std::string& page) {
-  session.BannerFileName =
-      settings::GuildHouses.Entry(settings::state.CurrentGuildHouse).WorkFileBase + ".BTN";
+  session.BannerFileName = settings::CurrentWorkFile(".BTN");
   session.BannerOpen = false;
   if (CarrierDetect()) return ChangePage(page);
   session.MailWaiting = false;
@@ -210,10 +215,19 @@ bool LogOff() {
 
 void OpenLine() {
   serial.ReceiveRing.fill(' ');
-  serial.Settings.ComPort = settings::Config.ComPort;
-  serial.Settings.Speed = settings::Config.Speed;
+  TakeLineSettings();
   SerialOpen();
   session.Aborted = false;
+}
+
+void ReopenLine() {
+  uint16_t head = serial.RxHead;
+  uint16_t tail = serial.RxTail;
+  SerialClose();
+  TakeLineSettings();
+  SerialOpen();
+  serial.RxHead = head;
+  serial.RxTail = tail;
 }
 
 void SessionStartUp() {

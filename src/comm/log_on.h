@@ -22,5 +22,8 @@ void SessionStartUp();
 // At start-up: the receive ring filled with blanks, the port opened with the configured port
 // and speed.
 void OpenLine();
+// After the port or the speed was changed: the port opened again with the configured values.
+// What was received stays in the ring, and a call that is up stays up.
+void ReopenLine();
 
 }  // namespace quillon::comm

@@ -1,6 +1,7 @@
 // The GuildHouse dispatcher and the GuildHouse list panel.
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
+#include "mail/topic_list.h"
 #include "settings/program_state.h"
 #include "ui/menu_screen.h"
 #include "ui/text_utils.h"
@@ -8,6 +9,8 @@
 namespace quillon::frame {
 
 void GuildHouseDispatcher() {
+  // The menus of this GuildHouse load its topic list when they need it.
+  mail::FreeTopicList();
   int n = settings::state.NavigationCode;
   if (n > settings::GuildHouses.GuildHouseCount) {
     n = settings::GuildHouses.GuildHouseCount;
@@ -19,6 +22,7 @@ void GuildHouseDispatcher() {
                    settings::GuildHouses.Entry(n).Page != settings::kNoLibraryPage;
     library ? SoftwareLibraryMenu() : BulletinBoardMenu();
   }
+  mail::FreeTopicList();
 }
 
 void ShowGuildHouseList() {

@@ -7,6 +7,7 @@
 #include "comm/terminal_mode.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
+#include "frame/setup.h"
 #include "platform/keys.h"
 #include "settings/program_state.h"
 #include "ui/get_key.h"
@@ -19,11 +20,6 @@
 namespace quillon::frame {
 
 namespace {
-
-// Up one row, so that the next heading follows the options without a blank row.
-void CursorUp() {
-  ui::MoveCursorAbsolute(ui::ScreenCursorColumn(), ui::ScreenCursorRow() - 1);
-}
 
 uint8_t UpperCase(uint8_t key) {
   return key >= 'a' && key <= 'z' ? key - 32 : key;
@@ -83,16 +79,16 @@ void DrawMainMenu() {
   ui::MenuOption(" F2", "OV Mail menu");
   ui::MenuOption(" F3", "Miscellaneous operations");
   ui::MenuOption(" F4", "Terminal menu");
-  CursorUp();
+  ui::CursorUpOneRow();
   ui::MenuHeading("Automated tasks:");
   ui::MenuOption("1-2", "Perform automatic pass 1 or 2");
   ui::MenuOption("3-9", "Perform user script");
-  CursorUp();
+  ui::CursorUpOneRow();
   ui::MenuHeading("Configuration:");
   ui::MenuOption("F5", "Quillon setup");
   ui::MenuOption("F6", "GuildHouse setup");
   ui::MenuOption("F7", "Script menu");
-  CursorUp();
+  ui::CursorUpOneRow();
   ui::MenuHeading("Hot-keys:");
   ui::MenuOption("    F1 ", "Help!");
   ui::MenuOption("Alt-F8 ", "File reader");

@@ -44,9 +44,6 @@ void SetScriptResult(int) {}
 void RunUserScript(uint8_t) {
   NotAvailable("Running user scripts");
 }
-void Setup() {
-  NotAvailable("Quillon setup");
-}
 
 void ShowUserScripts(int top) {
   ui::BeginMenuScreen("User Scripts", false, top, 42, top + 8, 80);

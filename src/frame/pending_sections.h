@@ -19,7 +19,6 @@ void RunAutomaticPassOne();
 void RunAutomaticPassTwo();
 void SetScriptResult(int result);
 void RunUserScript(uint8_t digit);
-void Setup();
 
 // The user scripts panel of the main menu.
 void ShowUserScripts(int top);

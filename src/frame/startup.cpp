@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "board/board_state.h"
 #include "comm/call_meter.h"
 #include "comm/log_on.h"
 #include "comm/serial_port.h"
@@ -9,6 +10,7 @@
 #include "editor/editor_state.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
+#include "mail/mail_state.h"
 #include "platform/platform.h"
 #include "settings/config_file.h"
 #include "settings/program_state.h"
@@ -40,6 +42,8 @@ bool InitialiseProgram() {
   comm::InitialiseXmodem();
   comm::InitialiseSession();
   comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
+  mail::InitialiseMail();
+  board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.
   StartUp();

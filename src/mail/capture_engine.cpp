@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "comm/session_state.h"
@@ -48,7 +49,21 @@ class Capture {
   std::string itemNumber_;
 };
 
+// The first blank-delimited word of the line, without copying it.
+std::string_view FirstWordOf(const std::string& line) {
+  size_t start = line.find_first_not_of(' ');
+  if (start == std::string::npos) return {};
+  size_t end = line.find(' ', start);
+  return std::string_view(line).substr(start, end == std::string::npos ? end : end - start);
+}
+
 void Capture::Examine(const std::string& line) {
+  // Most lines are message text: only the few first words that matter are looked at further.
+  std::string_view firstWord = FirstWordOf(line);
+  bool fileLine = !itemNumber_.empty() && line.starts_with("This letter has a file");
+  if (firstWord != kMailHeaderWord && firstWord != "Category" && firstWord != "Sub:" && !fileLine) {
+    return;
+  }
   std::string rest = line;
   std::string first = ui::NextWord(rest);
   if (first == kMailHeaderWord) {

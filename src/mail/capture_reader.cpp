@@ -21,6 +21,7 @@ constexpr double kPromptLineQuietSeconds = 0.25;
 // Above 20,000 bit/s two character times round to nothing: the silence after a prompt
 // character is then a second.
 constexpr double kFastLineQuietSeconds = 1.0;
+constexpr int kCharactersBetweenKeys = 64;
 
 // Waits until a received byte is waiting or the seconds have passed; keys wait meanwhile.
 void WaitForByte(double seconds) {
@@ -46,14 +47,21 @@ CaptureReader::CaptureReader(const std::string& endPrompt)
 void CaptureReader::ReadOneLine() {
   const double timeout = settings::Config.TimeoutSeconds;
   const auto prompt = static_cast<uint8_t>(settings::Config.PromptChar);
+  // The idle time-out counts from the last moment a character was waiting; the clock is read
+  // only when none is.
   double start = comm::SecondsSinceMidnight();
+  bool received = false;
   promptSeen_ = false;
   for (;;) {
-    if (comm::RxAvailable()) start = comm::SecondsSinceMidnight();
-    double elapsed = comm::ElapsedSince(start);
-    timedOut_ = elapsed > timeout;
-    comm::ProcessIncomingChar();
-    comm::CheckKeyboardOnline();
+    if (comm::RxAvailable()) {
+      received = true;
+      comm::ProcessIncomingChar();
+    } else {
+      if (received) start = comm::SecondsSinceMidnight();
+      received = false;
+      timedOut_ = comm::ElapsedSince(start) > timeout;
+    }
+    WatchKeyboard();
     if (session.PrevChar == prompt) {
       promptSeen_ = true;
       TakePromptQuiet();
@@ -68,9 +76,19 @@ void CaptureReader::ReadOneLine() {
         carrierLost_ = true;
         return;
       }
-      comm::IdleFor(timeout - elapsed);
+      if (received) start = comm::SecondsSinceMidnight();
+      received = false;
+      comm::IdleFor(timeout - comm::ElapsedSince(start));
     }
   }
+}
+
+void CaptureReader::WatchKeyboard() {
+  // Looking at the keyboard costs a system call on the host: while output streams in, every
+  // so many characters is often enough for Esc to be felt at once.
+  if (comm::RxAvailable() && ++charactersSinceKeys_ < kCharactersBetweenKeys) return;
+  charactersSinceKeys_ = 0;
+  comm::CheckKeyboardOnline();
 }
 
 void CaptureReader::TakePromptQuiet() {
@@ -97,8 +115,8 @@ void CaptureReader::TakeLineFeed() {
   while (session.PrevChar != ch::kLf && !session.Aborted) {
     if (comm::RxAvailable()) {
       comm::ProcessIncomingChar();
-      comm::CheckKeyboardOnline();
-      start = comm::SecondsSinceMidnight();
+      WatchKeyboard();
+      if (!comm::RxAvailable()) start = comm::SecondsSinceMidnight();
       continue;
     }
     // A service that ends its lines without line feeds, or falls silent after a carriage

@@ -30,12 +30,15 @@ class CaptureReader {
 
  private:
   void TakePromptQuiet();
+  // The keyboard is polled whenever the line pauses and between characters as they stream.
+  void WatchKeyboard();
 
   const std::string& endPrompt_;
   bool carrierAtStart_;
   bool promptSeen_ = false;
   bool timedOut_ = false;
   bool carrierLost_ = false;
+  int charactersSinceKeys_ = 0;
 };
 
 }  // namespace quillon::mail

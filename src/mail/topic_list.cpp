@@ -4,7 +4,6 @@
 
 #include "platform/dos_files.h"
 #include "settings/guildhouse_table.h"
-#include "settings/program_state.h"
 
 namespace quillon::mail {
 
@@ -15,7 +14,7 @@ void InitialiseTopicList() {
 }
 
 std::string TopicListFileName() {
-  return settings::GuildHouses.Entry(settings::state.CurrentGuildHouse).WorkFileBase + ".TOP";
+  return settings::CurrentWorkFile(".TOP");
 }
 
 bool LoadTopicList() {

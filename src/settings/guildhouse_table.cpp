@@ -11,6 +11,14 @@ bool GuildHouseEntry::HasActivity() const {
   return false;
 }
 
+GuildHouseEntry& CurrentEntry() {
+  return GuildHouses.Entry(state.CurrentGuildHouse);
+}
+
+std::string CurrentWorkFile(const std::string& extension) {
+  return CurrentEntry().WorkFileBase + extension;
+}
+
 void SetGuildHouseDefaults(GuildHouseTable& table) {
   table = GuildHouseTable{};
   GuildHouseEntry& mail = table.Entry(kMailEntry);

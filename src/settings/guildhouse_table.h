@@ -60,6 +60,11 @@ struct GuildHouseTable {
 // The table of the program.
 extern GuildHouseTable GuildHouses;
 
+// The entry CurrentGuildHouse selects.
+GuildHouseEntry& CurrentEntry();
+// A work file of the current GuildHouse: its work-file base followed by the extension.
+std::string CurrentWorkFile(const std::string& extension);
+
 // Puts in the two pseudo-entries and no configured GuildHouses.
 void SetGuildHouseDefaults(GuildHouseTable& table);
 

@@ -5,8 +5,16 @@
 
 namespace quillon::ui {
 
+namespace {
+constexpr int kMonochromeMode = 7;
+}  // namespace
+
+bool MonochromeScreen() {
+  return (screen.VideoMode & 0xFF) == kMonochromeMode;
+}
+
 const ColourTable& DefaultColours() {
-  return (screen.VideoMode & 0xFF) == 7 ? kMonochromeDefaults : kColourDefaults;
+  return MonochromeScreen() ? kMonochromeDefaults : kColourDefaults;
 }
 
 uint8_t Colour(int n) {

@@ -29,7 +29,9 @@ inline constexpr ColourTable kMonochromeDefaults = {0x07, 0x70, 0x07, 0x0F, 0x09
 inline constexpr ColourTable kColourDefaults = {0x07, 0x4F, 0x09, 0x0E, 0x1F, 0x0B, 0x0A,
                                                 0x03, 0x0B, 0x0A, 0x06, 0x1F, 0x02, 0x04};
 
-// The default set for the screen in use: monochrome in mode 7.
+// The screen is monochrome (mode 7), which takes the monochrome colour set.
+bool MonochromeScreen();
+// The default set for the screen in use.
 const ColourTable& DefaultColours();
 
 // Entry n (1..14) of AttributeTable.

@@ -8,8 +8,13 @@ namespace quillon::ui {
 
 uint8_t RunFormLoop(const std::string& helpTopic, int fieldCount, int& field,
                     const std::function<uint8_t(int field)>& editField) {
+  return RunFormLoop([&](int) { return helpTopic; }, fieldCount, field, editField);
+}
+
+uint8_t RunFormLoop(const std::function<std::string(int field)>& helpTopic, int fieldCount,
+                    int& field, const std::function<uint8_t(int field)>& editField) {
   for (;;) {
-    state.HelpTopic = helpTopic;
+    state.HelpTopic = helpTopic(field);
     state.HelpItem = field;
     uint8_t key = editField(field);
     if (key == platform::scan::kUp) {

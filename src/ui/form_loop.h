@@ -14,5 +14,8 @@ namespace quillon::ui {
 // loop and is returned, with field the field it ended in: what it means is the form's.
 uint8_t RunFormLoop(const std::string& helpTopic, int fieldCount, int& field,
                     const std::function<uint8_t(int field)>& editField);
+// The same, for a form whose help topic depends on the field.
+uint8_t RunFormLoop(const std::function<std::string(int field)>& helpTopic, int fieldCount,
+                    int& field, const std::function<uint8_t(int field)>& editField);
 
 }  // namespace quillon::ui

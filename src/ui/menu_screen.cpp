@@ -11,7 +11,6 @@ namespace quillon::ui {
 namespace {
 
 constexpr const char* kBannerText = "Quillon 1.01";
-constexpr const char* kCommandPrompt = "Command [ ]";
 
 // The text centred in width columns, blanks on both sides.
 std::string Centred(const std::string& text, int width) {
@@ -123,6 +122,10 @@ void ShowOptionMark(int flag) {
 void NextLine() {
   int row = ScreenCursorRow();
   if (row < state.ScreenRows) MoveCursorAbsolute(state.LeftMargin, row + 1);
+}
+
+void CursorUpOneRow() {
+  MoveCursorAbsolute(ScreenCursorColumn(), ScreenCursorRow() - 1);
 }
 
 void PlaceCommandCursor() {

@@ -13,10 +13,12 @@ namespace quillon::ui {
 inline constexpr uint8_t kEsc = 27;
 
 // Option keys as the user sees them.
-inline constexpr const char* kEnterKey = "\x11\xC4\xD9";  // ◄─┘
-inline constexpr const char* kUpDownKeys = "\x18/\x19";   // ↑/↓
-inline constexpr uint8_t kOptionMark = 0xAF;              // »
-inline constexpr uint8_t kMarkedSubOption = 0x04;         // ♦
+inline constexpr const char* kEnterKey = "\x11\xC4\xD9";    // ◄─┘
+inline constexpr const char* kUpDownKeys = "\x18/\x19";     // ↑/↓
+inline constexpr const char* kLeftRightKeys = "\x1B/\x1A";  // ←/→
+inline constexpr const char* kCommandPrompt = "Command [ ]";
+inline constexpr uint8_t kOptionMark = 0xAF;       // »
+inline constexpr uint8_t kMarkedSubOption = 0x04;  // ♦
 
 void DrawBanner();
 void ClearScreenWithBanner();
@@ -35,6 +37,8 @@ void MenuOption(const std::string& key, const std::string& label);
 void MenuOptionMarked(int flag, const std::string& key, const std::string& label);
 void ShowOptionMark(int flag);
 void NextLine();
+// Up one row, so that the next heading follows the lines above it without a blank row.
+void CursorUpOneRow();
 void PlaceCommandCursor();
 
 void FormLabel(const std::string& label, const std::string& value);

@@ -133,4 +133,12 @@ bool SeekTextFile(TextFile& file, int32_t position) {
   return true;
 }
 
+int ReadLines(const std::string& dosName, const std::function<void(const std::string&)>& take) {
+  TextFile file;
+  if (int error = file.OpenRead(dosName)) return error;
+  std::string line;
+  while (file.ReadLine(line)) take(line);
+  return file.Error();
+}
+
 }  // namespace quillon::ui

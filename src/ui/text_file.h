@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,9 @@ class TextFile {
   size_t next_ = 0;   // reading: the next byte of the buffer to give
   int error_ = 0;
 };
+
+// Hands every line of a text file to take, in order. A DOS error code: opening or reading.
+int ReadLines(const std::string& dosName, const std::function<void(const std::string&)>& take);
 
 // The byte position of the next character to be read or written; -1 for a closed file or on a
 // DOS error.

@@ -134,7 +134,7 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
   struct Case {
     const char* name;
     platform::KeyWord key;
-    const char* shown;  // what the screen says (a section not in this version)
+    const char* shown;  // what the screen shows (a section, or that it is not in this version)
     const char* leave;  // the keys that close what the key opened
   };
   const Case cases[] = {
@@ -145,7 +145,8 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
       {"F2", platform::MakeKeyWord(scan::F(2), 0), "The OV Mail menu is not available", "\r"},
       {"F3", platform::MakeKeyWord(scan::F(3), 0), "Miscellaneous Options menu", "\r"},
       {"F4", platform::MakeKeyWord(scan::F(4), 0), "Terminal menu", "\x1b"},
-      {"F5", platform::MakeKeyWord(scan::F(5), 0), "Quillon setup is not available", "\r"},
+      {"F5", platform::MakeKeyWord(scan::F(5), 0), "Orvia/Modem/Options Configuration menu",
+       "\x1b"},
       {"F6", platform::MakeKeyWord(scan::F(6), 0), "GuildHouse", "\x1b"},
       {"F7", platform::MakeKeyWord(scan::F(7), 0), "The Script menu is not available", "\r"},
   };

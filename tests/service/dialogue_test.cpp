@@ -115,7 +115,7 @@ TEST_F(Dialogue, RejectionsStandTwoLinesBeforeThePrompt) {
            Case{"420", "FROBNICATE", "P 420?", "Unrec"},
            Case{"1", "7", "P 1?", "Choice no"},
            Case{"1", "M1;9", "P 1?", "Choice no"},
-           Case{"420", "1", "P 420?", "Choice no"},
+           Case{"420", "3", "P 420?", "Choice no"},
        }) {
     CallDriver line(service_);
     ASSERT_TRUE(line.LogOn(std::string("HRQ93861,MOSSFERN,") + c.page, c.prompt));

@@ -80,21 +80,13 @@ TEST(Seed, TheDemoWorldHasWhatTheProgramNeeds) {
   EXPECT_EQ(noLibrary.Int(0), 0);
   Statement houses = db.Prepare(
       "SELECT g.page, g.has_library,"
-      " (SELECT COUNT(*) FROM categories c WHERE c.page = g.page),"
-      " (SELECT COUNT(*) FROM topics t WHERE t.page = g.page),"
-      " (SELECT COUNT(DISTINCT author) FROM messages m WHERE m.page = g.page),"
-      " (SELECT COUNT(DISTINCT posted_date) FROM messages m WHERE m.page = g.page),"
       " (SELECT COUNT(*) FROM library_files f WHERE f.page = g.page)"
       " FROM guildhouses g");
   int count = 0;
   while (houses.Step()) {
     ++count;
     std::string page = houses.Text(0);
-    EXPECT_GE(houses.Int(2), 2) << page;
-    EXPECT_GE(houses.Int(3), 2) << page;
-    EXPECT_GE(houses.Int(4), 2) << page;
-    EXPECT_GE(houses.Int(5), 2) << page;
-    EXPECT_EQ(houses.Int(6) > 0, houses.Int(1) != 0) << page;
+    EXPECT_EQ(houses.Int(2) > 0, houses.Int(1) != 0) << page;
   }
   EXPECT_GE(count, 3);
   EXPECT_TRUE(db.Prepare("SELECT 1 FROM letters WHERE recipient = 'HRQ93861'").Step());
