@@ -3,8 +3,6 @@
 // NavigationCode 0. Each is replaced by the real operation when its subsystem is built.
 #pragma once
 
-#include <cstdint>
-
 namespace quillon::frame {
 
 // The menus of the dispatch loop and the section menus of a GuildHouse.
@@ -12,15 +10,9 @@ void BulletinBoardMenu();
 void SoftwareLibraryMenu();
 void MailMenu();
 void MiscOptionsMenu();
-void ScriptMenu();
 
 // Operations started from the main menu.
 void RunAutomaticPassOne();
 void RunAutomaticPassTwo();
-void SetScriptResult(int result);
-void RunUserScript(uint8_t digit);
-
-// The user scripts panel of the main menu.
-void ShowUserScripts(int top);
 
 }  // namespace quillon::frame

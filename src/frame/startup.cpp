@@ -12,6 +12,8 @@
 #include "frame/pending_sections.h"
 #include "mail/mail_state.h"
 #include "platform/platform.h"
+#include "script/script_file.h"
+#include "script/script_state.h"
 #include "settings/config_file.h"
 #include "settings/program_state.h"
 #include "settings/switches.h"
@@ -46,6 +48,8 @@ bool InitialiseProgram() {
   board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.
+  script::InitialiseScripts();  // installs the log-on script hook
+  script::passHooks = {RunAutomaticPassOne, RunAutomaticPassTwo};
   StartUp();
   return true;
 }
@@ -55,6 +59,7 @@ void StartUp() {
   // QUILLON.CFG, or the defaults written at once; it brings the colours and the long screen.
   settings::StartConfiguration();
   settings::state.PhoneNotSet = settings::Config.PhoneNumber == settings::kDefaultPhoneNumber;
+  script::LoadScriptNames();
   ui::state.ActivityFlag = CurrentActivityFlag;
   ui::state.DefaultInsert = [] { return settings::Config.DefaultInsert; };
 
