@@ -18,7 +18,7 @@ enum class Choice { Done, Quit, TryAgain };
 
 // The window offering what to do with the file the name gave.
 Choice ChooseFileAction(const std::string& message, const std::string& name, bool overwrite,
-                        bool append) {
+                        bool append, bool createNow) {
   int n = 2 + (overwrite ? 1 : 0) + (append ? 1 : 0);
   WindowRecord window;
   OpenMenuWindow(message, window, state.MidRow - ((n - 1) / 2 + 2), 25, state.MidRow + (n / 2 + 2),
@@ -40,7 +40,7 @@ Choice ChooseFileAction(const std::string& message, const std::string& name, boo
     key = static_cast<uint8_t>(UpperCaseCopy(std::string(1, static_cast<char>(key)))[0]);
     if (key == 'O' && overwrite) {
       dos::DosFile file;
-      if (file.Create(name) != dos::kOk) continue;
+      if (createNow && file.Create(name) != dos::kOk) continue;
       choice = Choice::Done;
     } else if (key == 'A' && append) {
       choice = Choice::Done;
@@ -59,7 +59,7 @@ Choice ChooseFileAction(const std::string& message, const std::string& name, boo
 
 }  // namespace
 
-bool AskFileName(std::string& name, bool mustExist, bool allowAppend) {
+bool AskFileName(std::string& name, bool mustExist, bool allowAppend, bool createNow) {
   CursorPosition savedCursor;
   CursorShape savedShape;
   SaveCursor(savedCursor, savedShape);
@@ -91,15 +91,19 @@ bool AskFileName(std::string& name, bool mustExist, bool allowAppend) {
         result = true;
         break;
       }
-      choice = ChooseFileAction("File already exists!", name, true, allowAppend);
+      choice = ChooseFileAction("File already exists!", name, true, allowAppend, createNow);
     } else if (mustExist) {
-      choice = ChooseFileAction("File not found!", name, false, false);
+      choice = ChooseFileAction("File not found!", name, false, false, createNow);
     } else if (int error = file.Create(name); error == dos::kOk) {
+      if (!createNow) {
+        file.Close();
+        dos::DeleteFile(name);
+      }
       result = true;
       break;
     } else {
-      choice =
-          ChooseFileAction("Bad file name! (err=" + IntToText(error) + ")", name, false, false);
+      choice = ChooseFileAction("Bad file name! (err=" + IntToText(error) + ")", name, false, false,
+                                createNow);
     }
     done = choice != Choice::TryAgain;
     result = choice == Choice::Done;
