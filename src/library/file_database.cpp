@@ -184,6 +184,12 @@ void UpdateDatabaseHeader(const std::string& name) {
   db.File.Close();
 }
 
+bool FileNumber(const FileRecord& record, int32_t& number) {
+  std::string text = ui::Trim(record.NUMBER);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  return ui::DecimalNumber(text, number);
+}
+
 std::string DamagedTableMessage(const std::string& name, const std::string& problem) {
   return name + " is damaged: " + problem + ".";
 }

@@ -5,6 +5,7 @@
 // byte 0x1A behind the records.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,32 @@ inline constexpr uint16_t kDatabaseHeaderLength = 322;
 inline constexpr uint8_t kDbaseEndOfFile = 0x1A;
 // Record numbers are 16-bit in the order index.
 inline constexpr int32_t kMaxDatabaseRecords = 65535;
+// The deletion flag of an active record.
+inline constexpr char kActiveRecord = ' ';
+
+// The table's fields in record order, as its field descriptors name them.
+struct FieldDescriptor {
+  const char* name;
+  char type;  // 'C' text, 'N' number
+  uint8_t length;
+  std::string FileRecord::*field;
+};
+
+inline constexpr size_t kFieldCount = 9;
+inline constexpr std::array<FieldDescriptor, kFieldCount> kFileFields = {{
+    {"NUMBER", 'C', kNumberWidth, &FileRecord::NUMBER},
+    {"NAME", 'C', kNameWidth, &FileRecord::NAME},
+    {"TYPE", 'C', kTypeWidth, &FileRecord::TYPE},
+    {"UPLOADER", 'C', kUploaderWidth, &FileRecord::UPLOADER},
+    {"ULDATE", 'C', kUploadDateWidth, &FileRecord::ULDATE},
+    {"SIZE", 'N', kSizeWidth, &FileRecord::SIZE},
+    {"DOWNLOADS", 'N', kDownloadsWidth, &FileRecord::DOWNLOADS},
+    {"LIBRARY", 'N', kLibraryWidth, &FileRecord::LIBRARY},
+    {"DESC", 'C', kDescriptionWidth, &FileRecord::DESC},
+}};
+
+// The NUMBER field as a number; false when it is empty or not a whole number.
+bool FileNumber(const FileRecord& record, int32_t& number);
 
 struct DatabaseHeader {
   uint8_t Year = 80;  // year - 1900

@@ -1,54 +1,50 @@
 #include "library/file_record.h"
 
-#include "ui/text_utils.h"
-
 namespace quillon::library {
+namespace {
 
-FileRecord::FileRecord() {
-  for (size_t f = 0; f < kFieldCount; ++f) Fields[f].assign(kFileFields[f].length, '\0');
+// The fields after the deletion flag, in record order, with their widths.
+template <typename Record, typename Visit>
+void ForEachField(Record& record, Visit visit) {
+  visit(record.NUMBER, kNumberWidth);
+  visit(record.NAME, kNameWidth);
+  visit(record.TYPE, kTypeWidth);
+  visit(record.UPLOADER, kUploaderWidth);
+  visit(record.ULDATE, kUploadDateWidth);
+  visit(record.SIZE, kSizeWidth);
+  visit(record.DOWNLOADS, kDownloadsWidth);
+  visit(record.LIBRARY, kLibraryWidth);
+  visit(record.DESC, kDescriptionWidth);
 }
 
-void FileRecord::Set(FileField field, std::string_view text, char fill) {
-  size_t length = kFileFields[field].length;
-  std::string value(text.substr(0, length));
-  value.resize(length, fill);
-  Fields[field] = std::move(value);
-}
-
-size_t FieldOffset(FileField field) {
-  size_t offset = 1;
-  for (size_t f = 0; f < field; ++f) offset += kFileFields[f].length;
-  return offset;
-}
+}  // namespace
 
 std::string EncodeFileRecord(const FileRecord& record) {
-  std::string bytes(1, record.DeletionFlag);
-  bytes.reserve(kFileRecordSize);
-  for (const std::string& field : record.Fields) bytes += field;
+  std::string bytes(1, record.deleted);
+  ForEachField(record, [&](const std::string& field, size_t width) {
+    std::string value = field.substr(0, width);
+    value.resize(width, '\0');
+    bytes += value;
+  });
   return bytes;
 }
 
 FileRecord DecodeFileRecord(std::string_view bytes) {
-  FileRecord record;
   std::string whole(bytes.substr(0, kFileRecordSize));
   whole.resize(kFileRecordSize, '\0');
-  record.DeletionFlag = whole[0];
+  FileRecord record;
+  record.deleted = whole[0];
   size_t at = 1;
-  for (size_t f = 0; f < kFieldCount; ++f) {
-    record.Fields[f] = whole.substr(at, kFileFields[f].length);
-    at += kFileFields[f].length;
-  }
+  ForEachField(record, [&](std::string& field, size_t width) {
+    field = whole.substr(at, width);
+    at += width;
+  });
   return record;
 }
 
-std::string FieldText(const FileRecord& record, FileField field) {
-  return ui::Trim(record[field]);
-}
-
-bool FileNumber(const FileRecord& record, int32_t& number) {
-  std::string text = FieldText(record, kNumber);
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  return ui::DecimalNumber(text, number);
+std::string FieldText(std::string_view field) {
+  size_t end = field.find_last_not_of(std::string_view(" \0", 2));
+  return std::string(end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1));
 }
 
 }  // namespace quillon::library

@@ -95,12 +95,12 @@ bool ListingReader::Take(const std::string& received) {
   pending_ = RecordFromFileLine(line);
   if (number <= lastKnown_) {
     stop_ = true;
-    ui::ServiceDateToDay(pending_[kUlDate], entry.LastFileDate);
+    ui::ServiceDateToDay(pending_.ULDATE, entry.LastFileDate);
   }
   // Dates compare as days, so that a file of 2001 is newer than one of 1999; a line without a
   // date counts as older.
   int32_t uploaded = 0;
-  if (!ui::ServiceDateToDay(pending_[kUlDate], uploaded) || uploaded < entry.LastFileDate) {
+  if (!ui::ServiceDateToDay(pending_.ULDATE, uploaded) || uploaded < entry.LastFileDate) {
     stop_ = true;
   }
   expectDesc_ = true;

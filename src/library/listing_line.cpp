@@ -1,5 +1,6 @@
 #include "library/listing_line.h"
 
+#include "library/file_database.h"
 #include "ui/text_utils.h"
 
 namespace quillon::library {
@@ -20,15 +21,13 @@ bool IsNumberColumn(const std::string& text) {
   return !trimmed.empty() && trimmed.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// Where the fields before DESC stand in a file line (1-based columns).
 struct Column {
-  FileField field;
   size_t first, last;
 };
 
-constexpr Column kColumns[] = {
-    {kNumber, 1, 5},   {kName, 7, 20},  {kType, 32, 32},      {kUploader, 34, 46},
-    {kUlDate, 47, 52}, {kSize, 53, 60}, {kDownloads, 64, 67}, {kLibrary, 70, 71},
-};
+constexpr Column kColumns[] = {{1, 5},   {7, 20},  {32, 32}, {34, 46},
+                               {47, 52}, {53, 60}, {64, 67}, {70, 71}};
 
 }  // namespace
 
@@ -53,13 +52,13 @@ bool IsFileLine(const std::string& line, int32_t& number) {
 
 FileRecord RecordFromFileLine(const std::string& line) {
   FileRecord record;
-  record.DeletionFlag = kActiveRecord;
-  for (const Column& column : kColumns) {
-    std::string text = Columns(line, column.first, column.last);
-    if (kFileFields[column.field].type == 'N' && !IsNumberColumn(text))
-      text.assign(text.size(), ' ');
-    record.Set(column.field, text);
+  record.deleted = kActiveRecord;
+  for (size_t f = 0; f < std::size(kColumns); ++f) {
+    std::string text = Columns(line, kColumns[f].first, kColumns[f].last);
+    if (kFileFields[f].type == 'N' && !IsNumberColumn(text)) text.assign(text.size(), ' ');
+    record.*kFileFields[f].field = text;
   }
+  record.DESC.assign(kDescriptionWidth, '\0');
   return record;
 }
 
@@ -67,7 +66,8 @@ bool TakeDescription(const std::string& line, FileRecord& record) {
   std::string rest = line;
   if (ui::NextWord(rest) != kDescriptionWord) return false;
   // NextWord has taken the blanks after the word too.
-  record.Set(kDesc, rest, '\0');
+  record.DESC = rest.substr(0, kDescriptionWidth);
+  record.DESC.resize(kDescriptionWidth, '\0');
   return true;
 }
 

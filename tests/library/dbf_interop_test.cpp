@@ -11,6 +11,7 @@
 #include "library/file_database.h"
 #include "platform/fake/fake_platform.h"
 #include "support/temp_drive.h"
+#include "ui/text_utils.h"
 
 namespace quillon::library {
 namespace {
@@ -45,15 +46,17 @@ FileRecord Record(const char* number, const char* name, char type, const char* u
                   const char* date, const char* size, const char* downloads, const char* library,
                   const char* desc) {
   FileRecord r;
-  r.Set(kNumber, number);
-  r.Set(kName, name);
-  r.Set(kType, std::string(1, type));
-  r.Set(kUploader, uploader);
-  r.Set(kUlDate, date);
-  r.Set(kSize, size);
-  r.Set(kDownloads, downloads);
-  r.Set(kLibrary, library);
-  r.Set(kDesc, desc, '\0');
+  r.deleted = kActiveRecord;
+  r.NUMBER = ui::PadRight(number, kNumberWidth);
+  r.NAME = ui::PadRight(name, kNameWidth);
+  r.TYPE = std::string(1, type);
+  r.UPLOADER = ui::PadRight(uploader, kUploaderWidth);
+  r.ULDATE = date;
+  r.SIZE = ui::PadRight(size, kSizeWidth);
+  r.DOWNLOADS = ui::PadRight(downloads, kDownloadsWidth);
+  r.LIBRARY = ui::PadRight(library, kLibraryWidth);
+  r.DESC = desc;
+  r.DESC.resize(kDescriptionWidth, '\0');
   return r;
 }
 
@@ -134,12 +137,12 @@ print(len(DBF('OTHER.DBF')))
   ASSERT_EQ(db.RecordCount, 2);
   FileRecord record;
   ASSERT_TRUE(ReadDatabaseRecord(db, 1, record));
-  EXPECT_EQ(record[kNumber], " 1240");
-  EXPECT_EQ(record[kName], "SERIAL.PAS    ");
-  EXPECT_EQ(record[kSize], "    2048");
-  EXPECT_EQ(record[kDesc], "Interrupt-driven serial port unit   ");
+  EXPECT_EQ(record.NUMBER, " 1240");
+  EXPECT_EQ(record.NAME, "SERIAL.PAS    ");
+  EXPECT_EQ(record.SIZE, "    2048");
+  EXPECT_EQ(record.DESC, "Interrupt-driven serial port unit   ");
   ASSERT_TRUE(ReadDatabaseRecord(db, 2, record));
-  EXPECT_EQ(record[kLibrary], "12");
+  EXPECT_EQ(record.LIBRARY, "12");
   EXPECT_FALSE(ReadDatabaseRecord(db, 3, record));
 
   // A record appended goes where the end-of-file byte was; dbfread reads all three.

@@ -14,6 +14,7 @@
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
 #include "support/temp_drive.h"
+#include "ui/text_utils.h"
 
 namespace quillon::library {
 namespace {
@@ -43,8 +44,8 @@ class LibraryFilesTest : public ::testing::Test {
     bytes.reserve(bytes.size() + numbers.size() * kFileRecordSize);
     for (int n : numbers) {
       FileRecord record;
-      record.DeletionFlag = ' ';
-      record.Set(kNumber, std::string(5 - std::to_string(n).size(), ' ') + std::to_string(n));
+      record.deleted = ' ';
+      record.NUMBER = ui::PadLeft(std::to_string(n), kNumberWidth);
       bytes += EncodeFileRecord(record);
     }
     return bytes;
@@ -69,7 +70,8 @@ TEST_F(LibraryFilesTest, ATableCutShortKeepsItsWholeRecordsAndSaysSo) {
   EXPECT_EQ(problem, "it is cut short; its 2 whole records are kept");
   // The next record goes behind the whole ones, over the broken one.
   FileRecord record;
-  record.Set(kNumber, "    9");
+  record.deleted = kActiveRecord;
+  record.NUMBER = "    9";
   ASSERT_EQ(AppendDatabaseRecord(db, record), dos::kOk);
   db.File.Close();
   UpdateDatabaseHeader("PCPROG.DBF");
@@ -222,11 +224,12 @@ TEST(ListingLine, FileLinesGiveTheirColumnsAndShortLinesBlanks) {
     ASSERT_EQ(IsFileLine(line, number), c.file) << c.name;
     if (!c.file) continue;
     FileRecord record = RecordFromFileLine(line);
-    EXPECT_EQ(record.DeletionFlag, ' ') << c.name;
+    EXPECT_EQ(record.deleted, ' ') << c.name;
     for (size_t f = 0; f < c.fields.size(); ++f) {
-      EXPECT_EQ(record.Fields[f], c.fields[f]) << c.name << " field " << kFileFields[f].name;
+      EXPECT_EQ(record.*kFileFields[f].field, c.fields[f])
+          << c.name << " field " << kFileFields[f].name;
     }
-    EXPECT_EQ(record[kDesc], std::string(36, '\0')) << c.name;
+    EXPECT_EQ(record.DESC, std::string(36, '\0')) << c.name;
   }
 }
 
@@ -234,9 +237,9 @@ TEST(ListingLine, TheDescriptionIsCutTo36AndFilledWithZeroBytes) {
   FileRecord record;
   EXPECT_FALSE(TakeDescription("Description: no", record));
   ASSERT_TRUE(TakeDescription("Desc:   Short one", record));
-  EXPECT_EQ(record[kDesc], "Short one" + std::string(27, '\0'));
+  EXPECT_EQ(record.DESC, "Short one" + std::string(27, '\0'));
   ASSERT_TRUE(TakeDescription("Desc: A description that runs on well past thirty-six", record));
-  EXPECT_EQ(record[kDesc], "A description that runs on well past");
+  EXPECT_EQ(record.DESC, "A description that runs on well past");
 }
 
 }  // namespace
