@@ -8,6 +8,7 @@
 #include "comm/session_state.h"
 #include "comm/waits.h"
 #include "library/file_database.h"
+#include "library/file_mark_files.h"
 #include "library/library_index.h"
 #include "library/library_state.h"
 #include "library/listing_line.h"
@@ -19,7 +20,6 @@
 #include "ui/dates.h"
 #include "ui/menu_screen.h"
 #include "ui/message_box.h"
-#include "ui/record_codec.h"
 #include "ui/text_utils.h"
 
 namespace quillon::library {
@@ -30,9 +30,6 @@ using comm::session;
 
 // The listing has no prompt line of its own to end at: no received line equals this.
 const std::string kNoEndPrompt = "\r";
-constexpr int kNewFilesFlag = 6;
-constexpr int kFilesMarkedFlag = 5;
-constexpr char kCheckOrigin = 'D';
 
 // How a listing ended.
 enum class ListingEnd {
@@ -91,7 +88,7 @@ bool ListingReader::Take(const std::string& received) {
     expectDesc_ = false;
     return true;
   }
-  settings::GuildHouseEntry& entry = LibraryEntry();
+  settings::GuildHouseEntry& entry = settings::CurrentEntry();
   pending_ = RecordFromFileLine(line);
   if (number <= lastKnown_) {
     stop_ = true;
@@ -111,7 +108,7 @@ bool ListingReader::Take(const std::string& received) {
 }
 
 void ListingReader::AddFile() {
-  settings::GuildHouseEntry& entry = LibraryEntry();
+  settings::GuildHouseEntry& entry = settings::CurrentEntry();
   entry.ActivityFlags[kNewFilesFlag] = true;
   if (AppendDatabaseRecord(db_, pending_) != dos::kOk) return;
   state.LibraryIndex.insert(state.LibraryIndex.begin() + static_cast<std::ptrdiff_t>(insertAt_),
@@ -146,33 +143,32 @@ bool ListingPage(const std::string& page, std::string& listing) {
 // Writes the fresh file mark list: one "KEEP" mark for each added file, at its position as the
 // trimmed index has it.
 void WriteFileMarks(dos::DosFile& marks, const std::vector<int32_t>& positions, int32_t dropped) {
-  ui::RecordWriter out;
+  std::string bytes;
   for (int32_t position : positions) {
     if (position - dropped < 1) continue;
-    out.I16(static_cast<int16_t>(position - dropped));
-    out.I32(-1);
+    bytes += EncodeFileMark({static_cast<int16_t>(position - dropped), kKeepMark});
   }
-  marks.Write(out.Bytes().data(), out.Bytes().size());
+  marks.Write(bytes.data(), bytes.size());
 }
 
 }  // namespace
 
 void CheckLibraryForNewFiles() {
-  settings::GuildHouseEntry& entry = LibraryEntry();
-  const std::string tableName = LibraryFile(".DBF");
+  settings::GuildHouseEntry& entry = settings::CurrentEntry();
+  const std::string tableName = settings::CurrentWorkFile(".DBF");
   OpenDatabase db;
   std::string problem;
   int error = OpenFileDatabase(db, tableName, dos::DosFile::Access::ReadWrite, problem);
   if (error == dos::kFileNotFound) {
     if (CreateFileDatabase(tableName) != dos::kOk) return;
-    dos::DeleteFile(LibraryFile(".IDX"));
+    dos::DeleteFile(settings::CurrentWorkFile(".IDX"));
     error = OpenFileDatabase(db, tableName, dos::DosFile::Access::ReadWrite, problem);
   }
   if (!problem.empty()) NoteProblem(DamagedTableMessage(tableName, problem));
   if (error != dos::kOk) return;
 
   dos::DosFile marks;
-  if (marks.Create(LibraryFile(".FMK")) != dos::kOk) {
+  if (marks.Create(settings::CurrentWorkFile(".FMK")) != dos::kOk) {
     db.File.Close();
     return;
   }
@@ -205,7 +201,7 @@ void CheckLibraryForNewFiles() {
   WriteFileMarks(marks, listing.Added(), dropped);
   bool empty = marks.Size() <= 0;
   marks.Close();
-  if (empty) dos::DeleteFile(LibraryFile(".FMK"));
+  if (empty) dos::DeleteFile(settings::CurrentWorkFile(".FMK"));
   ui::ShowStatus("");
 }
 

@@ -86,13 +86,15 @@ void LoadLibraryIndex() {
   state.LibraryIndexLoaded = true;
   state.LibraryIndex.clear();
   std::string bytes;
-  bool present = dos::ReadWholeFile(LibraryFile(".IDX"), bytes) == dos::kOk;
+  bool present = dos::ReadWholeFile(settings::CurrentWorkFile(".IDX"), bytes) == dos::kOk;
   std::vector<uint16_t> entries = DecodeLibraryIndex(bytes);
 
   OpenDatabase db;
   std::string problem;
-  int error = OpenFileDatabase(db, LibraryFile(".DBF"), dos::DosFile::Access::Read, problem);
-  if (!problem.empty()) NoteProblem(DamagedTableMessage(LibraryFile(".DBF"), problem));
+  int error =
+      OpenFileDatabase(db, settings::CurrentWorkFile(".DBF"), dos::DosFile::Access::Read, problem);
+  if (!problem.empty())
+    NoteProblem(DamagedTableMessage(settings::CurrentWorkFile(".DBF"), problem));
   if (error != dos::kOk) return;  // no table: no files to show
   if (IndexMatchesTable(entries, db.RecordCount)) {
     state.LibraryIndex = std::move(entries);
@@ -101,15 +103,17 @@ void LoadLibraryIndex() {
   state.LibraryIndex = IndexFromFileNumbers(ReadFileNumbers(db));
   db.File.Close();
   if (present || db.RecordCount > 0) {
-    NoteProblem(LibraryFile(".IDX") + (present ? " did not match " : " was missing for ") +
-                LibraryFile(".DBF") + "; it was rebuilt in order of file number.");
+    NoteProblem(settings::CurrentWorkFile(".IDX") +
+                (present ? " did not match " : " was missing for ") +
+                settings::CurrentWorkFile(".DBF") + "; it was rebuilt in order of file number.");
   }
   SaveLibraryIndex();
 }
 
 void SaveLibraryIndex() {
   if (!state.LibraryIndexLoaded) return;
-  dos::WriteWholeFileThrough(LibraryEntry().WorkFileBase + kIndexTempExtension, LibraryFile(".IDX"),
+  dos::WriteWholeFileThrough(settings::CurrentEntry().WorkFileBase + kIndexTempExtension,
+                             settings::CurrentWorkFile(".IDX"),
                              EncodeLibraryIndex(state.LibraryIndex));
 }
 

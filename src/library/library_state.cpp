@@ -15,14 +15,6 @@ void InitialiseLibrary() {
   state.Notice.clear();
 }
 
-settings::GuildHouseEntry& LibraryEntry() {
-  return settings::GuildHouses.Entry(settings::state.CurrentGuildHouse);
-}
-
-std::string LibraryFile(const std::string& extension) {
-  return LibraryEntry().WorkFileBase + extension;
-}
-
 void NoteProblem(const std::string& text) {
   if (state.Notice.empty()) state.Notice = text;
 }

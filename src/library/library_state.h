@@ -13,6 +13,17 @@
 
 namespace quillon::library {
 
+// The activity flags of a GuildHouse entry the library sets.
+inline constexpr int kFilesMarkedFlag = 5;
+inline constexpr int kNewFilesFlag = 6;
+
+// The operations that fill the file mark list, as FileMarkOrigin records them.
+inline constexpr char kCheckOrigin = 'D';
+inline constexpr char kMainListOrigin = 'J';
+inline constexpr char kFreeFormOrigin = 'F';
+inline constexpr char kSearchOrigin = 'S';
+inline constexpr char kBrowseOrigin = 'B';
+
 struct State {
   // Record numbers of <WorkFileBase>.DBF in the order the files are shown; position p (1-based)
   // is LibraryIndex[p - 1].
@@ -34,11 +45,6 @@ extern State state;
 
 // Resets the state and closes the shared files.
 void InitialiseLibrary();
-
-// The entry CurrentGuildHouse selects, and one of its work files: the work-file base followed
-// by the extension (".DBF").
-settings::GuildHouseEntry& LibraryEntry();
-std::string LibraryFile(const std::string& extension);
 
 // Keeps the first problem an operation finds for the user.
 void NoteProblem(const std::string& text);
