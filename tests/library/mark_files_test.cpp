@@ -334,6 +334,13 @@ TEST_F(MarkFilesTest, AListOfAnotherOriginIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_TRUE(ConfirmFileMarkOrigin('F'));
   EXPECT_EQ(Entry().FileMarkOrigin, 'F');
   EXPECT_EQ(Bytes("PCPROG.FMK"), "");
+
+  // The search's list is made on line: until then the old one stays.
+  Write("PCPROG.FMK", Marks({{-1, kKeepMark}}));
+  fake.TypeText("\r");
+  EXPECT_TRUE(ConfirmFileMarkOrigin('S'));
+  EXPECT_EQ(Entry().FileMarkOrigin, 'S');
+  EXPECT_EQ(Bytes("PCPROG.FMK"), Marks({{-1, kKeepMark}}));
 }
 
 TEST_F(MarkFilesTest, SearchGoesDownTheListAndWrapsRound) {
