@@ -12,6 +12,12 @@ namespace quillon::library {
 namespace {
 
 constexpr size_t kUploaderSearchWidth = 12;
+// Where the fields a search looks at stand in a record (after the deletion flag).
+constexpr size_t kNameOffset = 1 + kNumberWidth;
+constexpr size_t kUploaderOffset = kNameOffset + kNameWidth + kTypeWidth;
+constexpr size_t kUlDateOffset = kUploaderOffset + kUploaderWidth;
+constexpr size_t kDescOffset =
+    kUlDateOffset + kUploadDateWidth + kSizeWidth + kDownloadsWidth + kLibraryWidth;
 constexpr double kSecondsPerHour = 3600.0;
 
 // A stored field as the screen shows it: zero bytes as blanks.
@@ -67,21 +73,29 @@ std::string DescriptionColumn(const FileRecord& record) {
   return "Desc: " + ShownField(record.DESC, kDescriptionWidth);
 }
 
-bool FileMatches(const FileRecord& record, const FileSearch& search, int32_t sinceDay) {
-  const std::string key = ui::UpperCaseCopy(search.Keyword);
-  const std::string who = ui::UpperCaseCopy(search.Uploader);
-  if (!key.empty() && record.NAME.substr(0, kNameWidth).find(key) == std::string::npos &&
-      ui::UpperCaseCopy(record.DESC.substr(0, kDescriptionWidth)).find(key) == std::string::npos) {
-    return false;
+FileMatcher::FileMatcher(const FileSearch& search, int32_t today)
+    : key_(ui::UpperCaseCopy(search.Keyword)),
+      who_(ui::UpperCaseCopy(search.Uploader)),
+      since_(today - search.DaysBack) {}
+
+bool FileMatcher::Matches(std::string_view record) const {
+  if (record.size() < kFileRecordSize) return false;
+  if (!key_.empty() && record.substr(kNameOffset, kNameWidth).find(key_) == std::string::npos) {
+    char desc[kDescriptionWidth];
+    std::string_view stored = record.substr(kDescOffset, kDescriptionWidth);
+    std::transform(stored.begin(), stored.end(), desc, [](char c) {
+      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    if (std::string_view(desc, kDescriptionWidth).find(key_) == std::string::npos) return false;
   }
-  if (!who.empty() &&
-      record.UPLOADER.substr(0, kUploaderSearchWidth).find(who) == std::string::npos) {
+  if (!who_.empty() &&
+      record.substr(kUploaderOffset, kUploaderSearchWidth).find(who_) == std::string::npos) {
     return false;
   }
   // Dates compare as days, so that a file of 2001 is newer than one of 1999.
   int32_t uploaded = 0;
-  return ui::ServiceDateToDay(record.ULDATE.substr(0, kUploadDateWidth), uploaded) &&
-         uploaded >= sinceDay;
+  return ui::ServiceDateToDay(record.substr(kUlDateOffset, kUploadDateWidth), uploaded) &&
+         uploaded >= since_;
 }
 
 std::string ProposedDownloadPath(const std::string& markText, const FileRecord& record,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "library/file_record.h"
 
@@ -36,10 +37,20 @@ struct FileSearch {
   bool IsEmpty() const { return Keyword.empty() && Uploader.empty() && DaysBack == kAnyDaysBack; }
 };
 
-// True when the file meets all three criteria: the keyword (upper-cased) in the name or the
-// upper-cased description, the uploader (upper-cased) in the first 12 characters of the
-// address, and an upload date on or after `sinceDay`. A record without a date never matches.
-bool FileMatches(const FileRecord& record, const FileSearch& search, int32_t sinceDay);
+// A search made ready for the records it looks through: a file matches when it meets all
+// three criteria, the keyword (upper-cased) in the name or the upper-cased description, the
+// uploader (upper-cased) in the first 12 characters of the address, and an upload date no
+// older than the days back. A record without a date never matches.
+class FileMatcher {
+ public:
+  FileMatcher(const FileSearch& search, int32_t today);
+  // `record`: the 90 bytes of a file record as the database stores it.
+  bool Matches(std::string_view record) const;
+
+ private:
+  std::string key_, who_;
+  int32_t since_;
+};
 
 // The local name proposed for a download: the path of a DOWNLOAD mark again; otherwise the
 // file's name (which the service sent) as a plain file name in the library directory.

@@ -193,14 +193,13 @@ void MarkScreen::ReadWholeList(WholeList& list) {
     list.FreeForm.clear();
 }
 
-FileRecord MarkScreen::ListedFile(const WholeList& list, int32_t r) const {
+std::string_view MarkScreen::ListedFile(const WholeList& list, int32_t r) const {
   // Record n (1-based) of a file of 90-byte records, when it is there whole.
   auto recordOf = [](const std::string& bytes, int64_t n) {
     const int64_t at = (n - 1) * static_cast<int64_t>(kFileRecordSize);
-    return n >= 1 &&
-                   at + static_cast<int64_t>(kFileRecordSize) <= static_cast<int64_t>(bytes.size())
-               ? DecodeFileRecord(std::string_view(bytes).substr(static_cast<size_t>(at)))
-               : FileRecord{};
+    if (n < 1 || at + static_cast<int64_t>(kFileRecordSize) > static_cast<int64_t>(bytes.size()))
+      return std::string_view();
+    return std::string_view(bytes).substr(static_cast<size_t>(at), kFileRecordSize);
   };
   const size_t at = static_cast<size_t>(r) * kFileMarkRecordSize;
   if (r < 0 || at + kFileMarkRecordSize > list.Marks.size()) return {};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "library/file_entry.h"
 #include "library/file_mark_files.h"
@@ -47,8 +48,9 @@ class MarkScreen {
     std::string Marks, Table, FreeForm;
   };
   void ReadWholeList(WholeList& list);
-  // The file of record r (0-based) of the list read whole; an empty record when it names none.
-  FileRecord ListedFile(const WholeList& list, int32_t r) const;
+  // The 90 bytes of the file of record r (0-based) of the list read whole; empty when it names
+  // none.
+  std::string_view ListedFile(const WholeList& list, int32_t r) const;
 
   int32_t CursorRecord() const { return N - T - L; }
   // Record r (0-based) of the list and the file it names; false when r is not in the list.

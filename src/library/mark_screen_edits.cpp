@@ -157,7 +157,7 @@ void MarkScreen::EditSearch() {
 void MarkScreen::SearchFileMarks() {
   const int32_t s = CursorRecord();
   if (search_.IsEmpty() || s < 0 || s >= N) return;
-  const int32_t since = ui::Today() - search_.DaysBack;
+  const FileMatcher matcher(search_, ui::Today());
   WholeList list;
   ReadWholeList(list);
   // Down the screen from the cursor, from the bottom of the list round to its top; the cursor's
@@ -166,7 +166,7 @@ void MarkScreen::SearchFileMarks() {
   bool found = false;
   do {
     i = i == 0 ? N - 1 : i - 1;
-    found = FileMatches(ListedFile(list, i), search_, since);
+    found = matcher.Matches(ListedFile(list, i));
   } while (!found && i != s);
   if (!found) return;
   const int32_t line = N - T - i;
