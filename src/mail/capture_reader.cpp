@@ -22,6 +22,10 @@ constexpr double kPromptLineQuietSeconds = 0.25;
 // character is then a second.
 constexpr double kFastLineQuietSeconds = 1.0;
 constexpr int kCharactersBetweenKeys = 64;
+// After a time-out what the service still sends is discarded until the line has been quiet this
+// long, for at most the limit, so that a line that never falls silent cannot hold the capture.
+constexpr double kQuietSeconds = 2.0;
+constexpr double kFlushLimitSeconds = 60.0;
 
 // Waits until a received byte is waiting or the seconds have passed; keys wait meanwhile.
 void WaitForByte(double seconds) {
@@ -142,7 +146,13 @@ bool CaptureReader::Ended() const {
 void CaptureReader::RecoverFromTimeOut() const {
   if (!timedOut_ || session.Aborted || carrierLost_) return;
   comm::SendChar(ch::kCr);
-  comm::FlushUntilQuiet();
+  platform::Platform& p = platform::Current();
+  const double limit = p.Now() + kFlushLimitSeconds;
+  for (;;) {
+    WaitForByte(kQuietSeconds);
+    if (!comm::RxAvailable() || p.Now() >= limit) return;
+    for (uint8_t byte = 0; comm::RxAvailable();) comm::RxGetChar(byte);
+  }
 }
 
 }  // namespace quillon::mail
