@@ -59,7 +59,8 @@ TEST_F(ChooseCategoryTest, TheKnownCategoriesAreListedAndANumberIsAskedFor) {
 
 TEST_F(ChooseCategoryTest, ManyCategoriesFillColumnsOf15AndEscGivesUp) {
   std::vector<std::pair<int, std::string>> named;
-  for (int k = 1; k <= 30; ++k) named.emplace_back(k, "Category with a longer name " + std::to_string(k));
+  for (int k = 1; k <= 30; ++k)
+    named.emplace_back(k, "Category with a longer name " + std::to_string(k));
   WriteNames(named);
   fake.Then([this] {
     // A box of 22 rows, two columns 27 wide, the names cut to 24 characters.

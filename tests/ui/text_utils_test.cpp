@@ -95,11 +95,11 @@ TEST(TextUtilsTest, DecimalNumbersAreWholeWordsThatFit32Bits) {
     bool valid;
     int32_t value;
   };
-  for (const Case& c : {Case{"17", true, 17}, Case{"+5", true, 5}, Case{"-30", true, -30},
-                        Case{"007", true, 7}, Case{"2147483647", true, 2147483647},
-                        Case{"-2147483648", true, INT32_MIN}, Case{"2147483648", false, 0},
-                        Case{"", false, 0}, Case{"-", false, 0}, Case{"5:", false, 0},
-                        Case{"1e3", false, 0}, Case{" 5", false, 0}}) {
+  for (const Case& c :
+       {Case{"17", true, 17}, Case{"+5", true, 5}, Case{"-30", true, -30}, Case{"007", true, 7},
+        Case{"2147483647", true, 2147483647}, Case{"-2147483648", true, INT32_MIN},
+        Case{"2147483648", false, 0}, Case{"", false, 0}, Case{"-", false, 0}, Case{"5:", false, 0},
+        Case{"1e3", false, 0}, Case{" 5", false, 0}}) {
     int32_t value = 0;
     EXPECT_EQ(DecimalNumber(c.word, value), c.valid) << c.word;
     if (c.valid) {
