@@ -22,6 +22,8 @@ class CaptureReader {
   void TakeLineFeed();
   // The reading is over: Esc, the time-out, the carrier, or a prompt.
   bool Ended() const;
+  // The reading ended at the prompt.
+  bool PromptSeen() const { return promptSeen_; }
   // The time-out recovery after a capture that the time-out ended: a carriage return to the
   // service, and what it still sends is discarded until the line has been quiet for two
   // seconds, the time-out at most.

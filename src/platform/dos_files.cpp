@@ -363,6 +363,8 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes) {
 
 int ReadWholeFile(DosFile& file, std::string& bytes) {
   bytes.clear();
+  int64_t size = file.Size(), position = file.Position();
+  if (size > position && position >= 0) bytes.reserve(static_cast<size_t>(size - position));
   char buffer[65536];
   for (;;) {
     size_t got = 0;

@@ -41,12 +41,7 @@ bool WriteLines(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + kLineEnd;
   std::string temp = TempNameBeside(ScriptFileName());
-  if (dos::WriteWholeFile(temp, bytes) != dos::kOk ||
-      dos::ReplaceFile(temp, ScriptFileName()) != dos::kOk) {
-    dos::DeleteFile(temp);
-    return false;
-  }
-  return true;
+  return dos::WriteWholeFileThrough(temp, ScriptFileName(), bytes) == dos::kOk;
 }
 
 // The lines without the sections of script `digit`. A section runs from its header through the

@@ -60,6 +60,13 @@ void DateTextToDay(std::string_view text, int32_t& dayNumber) {
   if (ParseDate(text, year, month, day)) dayNumber = DayNumber(year, month, day);
 }
 
+bool ServiceDateToDay(std::string_view text, int32_t& dayNumber) {
+  int year, month, day;
+  if (!ParseDate(text, year, month, day)) return false;
+  dayNumber = DayNumber(year < 1980 ? year + 100 : year, month, day);
+  return true;
+}
+
 std::string DayToDateText(int32_t dayNumber) {
   if (dayNumber < kFirstDay) dayNumber = kFirstDay;
   int year = static_cast<int>((dayNumber - 400) / 365.2425) + 1;

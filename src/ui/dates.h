@@ -19,6 +19,9 @@ int DaysInMonth(int year, int month);
 bool ParseDate(std::string_view text, int& year, int& month, int& day);
 // dayNumber is changed only when the text is a valid date.
 void DateTextToDay(std::string_view text, int32_t& dayNumber);
+// A date the service prints as YYMMDD, its two-digit years 80..99 read as 1980..1999 and
+// 00..79 as 2000..2079: the service dates files after 1999 too. False when not a date.
+bool ServiceDateToDay(std::string_view text, int32_t& dayNumber);
 // The YYMMDD text of a day number; days before 1 January 1980 count as that day.
 std::string DayToDateText(int32_t dayNumber);
 
