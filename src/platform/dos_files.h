@@ -86,6 +86,9 @@ int DeleteFile(const std::string& dosName);
 int RenameFile(const std::string& from, const std::string& to);
 // Puts the file `from` in the place of `to`, replacing an existing `to` in one step.
 int ReplaceFile(const std::string& from, const std::string& to);
+// The name tempName in the directory of dosName (its drive and path), so that a file rewritten
+// through it is replaced on its own drive.
+std::string NameBeside(const std::string& dosName, const std::string& tempName);
 // Reads or writes a whole file.
 int ReadWholeFile(const std::string& dosName, std::string& bytes);
 int ReadWholeFile(DosFile& file, std::string& bytes);  // from the file's current position
