@@ -3,6 +3,8 @@
 // menus, the library forms, saving and abandoning.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "mail/item_forms.h"
 #include "mail/outgoing_fixture.h"
 #include "platform/keys.h"
@@ -52,6 +54,28 @@ TEST_F(OutgoingTest, ABoardReplyQuotesTheMessageAndGoesToTheAuthor) {
   EXPECT_EQ(items[0].record, want);
   EXPECT_EQ(items[0].text, "\x14\r\nA laser, then.\r\n");
   EXPECT_TRUE(Entry().ActivityFlags[2]);
+}
+
+// A file that cannot take the item: the user is told and is back in the form with the text.
+TEST_F(OutgoingTest, AnItemThatCannotBeStoredStaysInItsForm) {
+  std::filesystem::create_directory(drive.Path() / "PCPROG.REP");
+  WriteBoard();
+  Key("R");
+  Key("Kept.");
+  Esc();
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("could not be written")); });
+  Key(" ");
+  fake.Then([&] {
+    EXPECT_EQ(Text(10, 6, 5), "Kept.");
+    EXPECT_FALSE(Entry().ActivityFlags[2]);
+    std::filesystem::remove(drive.Path() / "PCPROG.REP");
+  });
+  Esc();
+  Esc();
+  ReadMessagesOffline(false);
+  auto items = Items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].text, "\x14\r\nKept.\r\n");
 }
 
 TEST_F(OutgoingTest, AReplyMadePrivateAndPublicAgainKeepsTheTopicAsSubject) {
