@@ -8,6 +8,8 @@ cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_TEST
 cmake --build "$top/build" -j"$(nproc)" >/dev/null
 mkdir -p "$top/demo"
 cd "$top/demo"
+# The example scripts, unless the demo directory has a script file of its own.
+[ -e SCRIPT.TXT ] || cp "$top/scripts/demo/SCRIPT.TXT" SCRIPT.TXT
 program="$top/build/quillon"
 [ -x "$program" ] || program="$top/build/quil"
 exec "$program" "$@"

@@ -23,14 +23,6 @@ namespace dos = platform::dos;
 // The sending of a text file reports its read errors as step 13.
 constexpr int kSendFileStep = 13;
 
-// Opens the file for appending.
-int OpenForAppend(dos::DosFile& file, const std::string& name) {
-  int error = file.Open(name, dos::DosFile::Access::Write);
-  if (error != dos::kOk) return error;
-  int64_t size = file.Size();
-  return size < 0 ? dos::kAccessDenied : file.Seek(size);
-}
-
 }  // namespace
 
 bool PlainLogOn() {
@@ -50,22 +42,27 @@ bool LogOffFromMenu() {
   return session.Aborted;
 }
 
-void ToggleAsciiCapture() {
-  if (session.CaptureOn) {
-    captures.CaptureFile.Close();
-    session.CaptureOn = false;
-    UpdateStatusLine();
-    return;
-  }
-  std::string name;
-  if (!ui::AskFileName(name, false, true)) return;
-  if (OpenForAppend(captures.CaptureFile, name) != dos::kOk) {
-    captures.CaptureFile.Close();
-    return;
-  }
+bool BeginAsciiCapture(const std::string& name) {
+  if (dos::OpenForAppend(captures.CaptureFile, name) != dos::kOk) return false;
   session.CaptureOn = true;
   session.CaptureBytes = 0;
   UpdateStatusLine();
+  return true;
+}
+
+void EndAsciiCapture() {
+  captures.CaptureFile.Close();
+  session.CaptureOn = false;
+  UpdateStatusLine();
+}
+
+void ToggleAsciiCapture() {
+  if (session.CaptureOn) {
+    EndAsciiCapture();
+    return;
+  }
+  std::string name;
+  if (ui::AskFileName(name, false, true)) BeginAsciiCapture(name);
 }
 
 bool SendAsciiFile() {

@@ -127,8 +127,24 @@ bool Contains(const std::string& text, const char* part) {
 
 }  // namespace
 
+bool TakeWaitingEsc() {
+  // The scan code of an extended key read by halves comes first.
+  if (ui::screen.PendingScanCode != 0) return false;
+  uint16_t key = 0;
+  if (!ui::KeyWaiting() || !ui::PeekKeyWord(key) || platform::KeyChar(key) != ch::kEsc) {
+    return false;
+  }
+  ui::ReadKeyCode();
+  return true;
+}
+
 void CheckKeyboardOnline() {
-  if (session.KeyboardLocked || !ui::KeyWaiting()) return;
+  // A locked keyboard keeps its keys for the script that locked it, but Esc still aborts.
+  if (session.KeyboardLocked) {
+    if (TakeWaitingEsc()) session.Aborted = true;
+    return;
+  }
+  if (!ui::KeyWaiting()) return;
   // A hot key may open a capture file in the file reader: it shows every line so far.
   FlushCaptureSlots();
   ui::state.HelpTopic.clear();

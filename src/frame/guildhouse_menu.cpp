@@ -17,10 +17,6 @@
 namespace quillon::frame {
 namespace {
 
-uint8_t UpperKey(uint8_t key) {
-  return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
-}
-
 void DrawConfigurationMenu() {
   ui::ClearScreenWithBanner();
   comm::UpdateStatusLine();
@@ -47,7 +43,7 @@ void GuildHouseConfigurationMenu() {
   for (;;) {
     ui::state.HelpTopic = "GuildHouse setup menu";
     ui::state.HelpItem = 0;
-    uint8_t key = UpperKey(ui::GetKey());
+    uint8_t key = ui::UpperCaseKey(ui::GetKey());
     if (key == ui::kEsc) return;
     if (key == 0) {
       uint8_t code = ui::ReadKeyCode();
@@ -129,7 +125,7 @@ bool ChooseGuildHouse(int& index) {
   for (;;) {
     ui::state.HelpTopic = "Choose GuildHouse";
     ui::state.HelpItem = 0;
-    uint8_t key = UpperKey(ui::GetKey());
+    uint8_t key = ui::UpperCaseKey(ui::GetKey());
     if (key == 0) {
       ui::ReadKeyCode();
     } else if (key == ui::kEsc) {

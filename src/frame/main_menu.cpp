@@ -9,6 +9,9 @@
 #include "frame/pending_sections.h"
 #include "frame/setup.h"
 #include "platform/keys.h"
+#include "script/interpreter.h"
+#include "script/script_menu.h"
+#include "script/script_state.h"
 #include "settings/program_state.h"
 #include "ui/get_key.h"
 #include "ui/menu_screen.h"
@@ -20,10 +23,6 @@
 namespace quillon::frame {
 
 namespace {
-
-uint8_t UpperCase(uint8_t key) {
-  return key >= 'a' && key <= 'z' ? key - 32 : key;
-}
 
 void ChooseGuildHouse(uint8_t letter) {
   int number = letter - 64;
@@ -69,7 +68,7 @@ bool FunctionKey(uint8_t scan) {
 void DrawMainMenu() {
   ui::ClearScreenWithBanner();
   ShowGuildHouseList();
-  ShowUserScripts(16);
+  script::ShowUserScripts(16);
   ui::BeginMenuScreen("Main menu", true, 3, 1, 24, 39);
   ui::MenuHeading("Main sections:");
   ui::MenuOption("A-K", "GuildHouse menu");
@@ -105,7 +104,7 @@ bool MainMenu() {
     settings::state.NavigationCode = settings::kToMainMenu;
     ui::state.HelpTopic = "Main menu";
     ui::state.HelpItem = 0;
-    uint8_t key = UpperCase(ui::GetKey());
+    uint8_t key = ui::UpperCaseKey(ui::GetKey());
     bool redraw = false;
     if (key == ui::kEsc) {
       if (ui::state.ExitRequested) return false;
@@ -118,8 +117,8 @@ bool MainMenu() {
       RunAutomaticPassTwo();
       redraw = true;
     } else if (key >= '3' && key <= '9') {
-      SetScriptResult(0);
-      RunUserScript(key);
+      script::state.ScriptResult = 0;
+      script::RunUserScript(static_cast<char>(key));
       redraw = true;
     } else if (key >= 'A' && key <= 'K') {
       ChooseGuildHouse(key);
@@ -162,7 +161,7 @@ void RunDispatchLoop() {
         RunAutomaticPassOne();
         break;
       case settings::kToScriptMenu:
-        ScriptMenu();
+        script::ScriptMenu();
         break;
       default:  // not a destination: back to the main menu
         settings::state.NavigationCode = settings::kToMainMenu;

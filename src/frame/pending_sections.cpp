@@ -5,10 +5,8 @@
 #include "platform/dos_files.h"
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
-#include "ui/menu_screen.h"
 #include "ui/menu_state.h"
 #include "ui/message_box.h"
-#include "ui/screen.h"
 
 namespace quillon::frame {
 
@@ -47,26 +45,12 @@ void MailMenu() {
 void MiscOptionsMenu() {
   NotAvailable("The Miscellaneous Options menu");
 }
-void ScriptMenu() {
-  NotAvailable("The Script menu");
-}
 
 void RunAutomaticPassOne() {
   NotAvailable("Automatic pass 1");
 }
 void RunAutomaticPassTwo() {
   NotAvailable("Automatic pass 2");
-}
-void SetScriptResult(int) {}
-void RunUserScript(uint8_t) {
-  NotAvailable("Running user scripts");
-}
-
-void ShowUserScripts(int top) {
-  ui::BeginMenuScreen("User Scripts", false, top, 42, top + 8, 80);
-  for (char digit = '3'; digit <= '9'; ++digit) {
-    ui::MenuOption(std::string(1, digit), std::string(30, ' '));
-  }
 }
 
 }  // namespace quillon::frame

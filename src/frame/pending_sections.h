@@ -6,8 +6,6 @@
 // GuildHouse's messages and on the mail when their message file exists.
 #pragma once
 
-#include <cstdint>
-
 namespace quillon::frame {
 
 // The menus of the dispatch loop and the section menus of a GuildHouse.
@@ -15,15 +13,9 @@ void BulletinBoardMenu();
 void SoftwareLibraryMenu();
 void MailMenu();
 void MiscOptionsMenu();
-void ScriptMenu();
 
 // Operations started from the main menu.
 void RunAutomaticPassOne();
 void RunAutomaticPassTwo();
-void SetScriptResult(int result);
-void RunUserScript(uint8_t digit);
-
-// The user scripts panel of the main menu.
-void ShowUserScripts(int top);
 
 }  // namespace quillon::frame

@@ -13,6 +13,8 @@
 #include "mail/mail_state.h"
 #include "mail/outgoing_items.h"
 #include "platform/platform.h"
+#include "script/script_file.h"
+#include "script/script_state.h"
 #include "settings/config_file.h"
 #include "settings/program_state.h"
 #include "settings/switches.h"
@@ -46,8 +48,10 @@ bool InitialiseProgram() {
   mail::InitialiseMail();        // the message base and the reader
   mail::InstallOutgoingHooks();  // the reader's reply, forward and address list
   board::InitialiseBoard();
-  // The other subsystems initialise here, in this order: GuildHouse on-line operations; mail;
-  // bulletin board; scripts; account services.
+  // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
+  // and mail; bulletin board; scripts; account services.
+  script::InitialiseScripts();  // installs the log-on script hook
+  script::passHooks = {RunAutomaticPassOne, RunAutomaticPassTwo};
   StartUp();
   return true;
 }
@@ -57,6 +61,7 @@ void StartUp() {
   // QUILLON.CFG, or the defaults written at once; it brings the colours and the long screen.
   settings::StartConfiguration();
   settings::state.PhoneNotSet = settings::Config.PhoneNumber == settings::kDefaultPhoneNumber;
+  script::LoadScriptNames();
   ui::state.ActivityFlag = CurrentActivityFlag;
   ui::state.DefaultInsert = [] { return settings::Config.DefaultInsert; };
 

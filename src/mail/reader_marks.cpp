@@ -1,5 +1,6 @@
 // The library mode's marks: each browsed description has a KEEP or DOWNLOAD mark in the
 // GuildHouse's file mark list, whose free-form records name the described files.
+#include "comm/service_file_name.h"
 #include "library/file_mark_files.h"
 #include "mail/message_base_reader.h"
 #include "mail/reader_run.h"
@@ -79,7 +80,11 @@ void MarkDownload(ReaderRun& run) {
   } else {
     library::FileRecord record;
     library::ReadFreeFormRecord(run.Marks.Records, run.c, record);
-    name = settings::GuildHouses.Entry(run.Entry).LibraryPath + library::FieldText(record.NAME);
+    // The name came from the service: it is cut to a plain file name in the library's
+    // directory, whatever drive or directories it named.
+    const std::string& directory = settings::GuildHouses.Entry(run.Entry).LibraryPath;
+    name = comm::ServiceFileName(directory, library::FieldText(record.NAME));
+    if (name.empty()) name = directory;
   }
   // Only the name is asked for: the download creates the file when it succeeds.
   if (!ui::AskFileName(name, false, false, false)) return;

@@ -275,6 +275,20 @@ int DosFile::Truncate() {
   return ::ftruncate(fd_, position) == 0 ? kOk : ErrorFromErrno(errno);
 }
 
+namespace {
+
+// The host paths of two names, or the error of the first that has none.
+int HostPaths(const std::string& from, const std::string& to, std::string& source,
+              std::string& target) {
+  int error;
+  source = HostPath(from, error);
+  if (error != kOk) return error;
+  target = HostPath(to, error);
+  return error;
+}
+
+}  // namespace
+
 bool FileExists(const std::string& dosName) {
   int error;
   std::string path = HostPath(dosName, error);
@@ -290,28 +304,32 @@ int DeleteFile(const std::string& dosName) {
 }
 
 int RenameFile(const std::string& from, const std::string& to) {
-  int error;
-  std::string source = HostPath(from, error);
-  if (error != kOk) return error;
-  std::string target = HostPath(to, error);
-  if (error != kOk) return error;
+  std::string source, target;
+  if (int error = HostPaths(from, to, source, target)) return error;
   struct stat info {};
   if (stat(target.c_str(), &info) == 0) return kAccessDenied;  // DOS never renames over a file
   return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
 }
 
 int ReplaceFile(const std::string& from, const std::string& to) {
-  int error;
-  std::string source = HostPath(from, error);
-  if (error != kOk) return error;
-  std::string target = HostPath(to, error);
-  if (error != kOk) return error;
+  std::string source, target;
+  if (int error = HostPaths(from, to, source, target)) return error;
   return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
 }
 
 std::string NameBeside(const std::string& dosName, const std::string& tempName) {
   const size_t cut = dosName.find_last_of(":\\/");
   return (cut == std::string::npos ? std::string() : dosName.substr(0, cut + 1)) + tempName;
+}
+
+int OpenForAppend(DosFile& file, const std::string& dosName) {
+  int error = file.Open(dosName, DosFile::Access::Write);
+  if (error == kFileNotFound) return file.Create(dosName);
+  if (error != kOk) return error;
+  int64_t size = file.Size();
+  error = size < 0 ? kAccessDenied : file.Seek(size);
+  if (error != kOk) file.Close();
+  return error;
 }
 
 int ReadWholeFile(const std::string& dosName, std::string& bytes) {

@@ -51,6 +51,10 @@ bool HandleHotKey() {
 
 }  // namespace
 
+uint8_t UpperCaseKey(uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
+}
+
 uint8_t GetKey() {
   if (state.ExitRequested) return kEsc;
   const std::string topic = state.HelpTopic;

@@ -9,8 +9,7 @@ source "$(dirname "$0")/lib/tmux.bash"
 source "$(dirname "$0")/lib/orviad.bash"
 
 start_orviad
-echo "5551212  127.0.0.1:$orviad_port" >"$work/phonebook"
-export QUILLON_PHONEBOOK="$work/phonebook"
+dial_orviad_by_default
 
 start_quil "$work/data"
 log_on_from_terminal_menu

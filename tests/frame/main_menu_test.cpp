@@ -2,8 +2,10 @@
 
 #include "frame/frame_fixture.h"
 #include "mail/reader_bases.h"
+#include "platform/dos_files.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
+#include "script/script_state.h"
 #include "settings/guildhouse_table.h"
 #include "ui/menu_state.h"
 
@@ -12,13 +14,7 @@ namespace {
 
 namespace scan = platform::scan;
 using MainMenuTest = FrameTest;
-
-// A row of a box drawn in columns left..right: the side, the inside padded, the side.
-std::string BoxRow(const std::string& inside, int width) {
-  std::string row = "\xB3" + inside;
-  row.resize(width - 1, ' ');
-  return row + "\xB3";
-}
+using ui::BoxRow;
 
 TEST_F(MainMenuTest, DrawnAsLaidOut) {
   DrawMainMenu();
@@ -141,15 +137,13 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
   const Case cases[] = {
       {"1", platform::KeyForChar('1'), "Automatic pass 1 is not available", "\r"},
       {"2", platform::KeyForChar('2'), "Automatic pass 2 is not available", "\r"},
-      {"3", platform::KeyForChar('3'), "Running user scripts", "\r"},
-      {"9", platform::KeyForChar('9'), "Running user scripts", "\r"},
       {"F2", platform::MakeKeyWord(scan::F(2), 0), "The OV Mail menu is not available", "\r"},
       {"F3", platform::MakeKeyWord(scan::F(3), 0), "Miscellaneous Options menu", "\r"},
       {"F4", platform::MakeKeyWord(scan::F(4), 0), "Terminal menu", "\x1b"},
       {"F5", platform::MakeKeyWord(scan::F(5), 0), "Orvia/Modem/Options Configuration menu",
        "\x1b"},
       {"F6", platform::MakeKeyWord(scan::F(6), 0), "GuildHouse", "\x1b"},
-      {"F7", platform::MakeKeyWord(scan::F(7), 0), "The Script menu is not available", "\r"},
+      {"F7", platform::MakeKeyWord(scan::F(7), 0), "Script menu", "\x1b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +191,33 @@ TEST_F(MainMenuTest, AGuildHouseLetterAndF2ReadTheCapturedMessages) {
   EXPECT_EQ(static_cast<uint8_t>(board[0]), 175);
 }
 
+TEST_F(MainMenuTest, DigitKeysRunUserScripts) {
+  ASSERT_EQ(platform::dos::WriteWholeFile("SCRIPT.TXT",
+                                          "Script 3 First\r\n"
+                                          "IF RESULT 1\r\n"  // true unless RESULT was reset
+                                          "NOTE 'RESULT kept'\r\n"
+                                          "ENDIF\r\n"
+                                          "NOTE 'Script three ran'\r\n"
+                                          "WAITFORKEYPRESS\r\n"
+                                          "EndScript\r\n"
+                                          "Script 9 Last\r\n"),
+            platform::dos::kOk);
+  InitialiseProgram();  // the names are read at start-up
+  DrawMainMenu();
+  EXPECT_EQ(Text(17, 42, 39), BoxRow("   3 First", 39));
+  EXPECT_EQ(Text(23, 42, 39), BoxRow("   9 Last", 39));
+  script::state.ScriptResult = 7;
+  fake.TypeText("3");
+  fake.Then([&] {
+    EXPECT_TRUE(fake.ScreenContains("Script three ran"));
+    EXPECT_FALSE(fake.ScreenContains("RESULT kept"));
+  });
+  fake.TypeText(" ");
+  EXPECT_TRUE(MainMenu());
+  EXPECT_EQ(settings::state.NavigationCode, 0);
+  EXPECT_FALSE(fake.KeyWaiting());
+}
+
 TEST_F(MainMenuTest, IgnoredKeysKeepTheMenuAndCtrlQEnds) {
   fake.TypeText("\x1bZ0");     // Esc without Alt-F9, a letter beyond K, "0"
   fake.PressScan(scan::F(8));  // the file reader's prompt, left with Esc: the menu as it is
@@ -225,7 +246,7 @@ TEST_F(MainMenuTest, DispatchLoopEndsOnEveryCode) {
     settings::state.NavigationCode = code;
     if (code == settings::kToGuildHouseSetup)
       fake.TypeText("\x1b");  // leaves the configuration menu
-    else if (code == settings::kToTerminalMenu)
+    else if (code == settings::kToTerminalMenu || code == settings::kToScriptMenu)
       fake.TypeText("\x1b");
     else if (code == settings::kToTerminalMode)
       fake.TypeText("\x1b\x1b");  // terminal mode, then its menu

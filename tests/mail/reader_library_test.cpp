@@ -94,5 +94,34 @@ TEST_F(OfflineReaderTest, MarkingADownloadOverAnExistingFileLeavesTheFileAlone) 
   EXPECT_TRUE(Entry().ActivityFlags[5]);
 }
 
+TEST_F(OfflineReaderTest, ADownloadProposesOnlyAFileInTheLibrarysDirectory) {
+  // The service names the files: a drive or directories in a name are dropped.
+  auto description = [](const std::string& name) {
+    return std::vector<BaseLine>{
+        {kStars}, {"Number: 1300  Name: " + name, true}, {"Upload date is 910301"}, {kDashes}};
+  };
+  std::vector<BaseLine> lines = {{"?"}};
+  for (const char* name : {"..\\EVIL.BAT", "C:\\DOS\\X.COM", "c:/tmp/a.txt"}) {
+    std::vector<BaseLine> more = description(name);
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  WriteLibrary(lines);
+  Entry().LibraryPath = "C:\\DL\\";
+  std::filesystem::create_directory(drive.Path() / "DL");
+  Key("D\r");
+  Scan(scan::kRight);
+  Key("D\r");
+  Scan(scan::kRight);
+  Key("D\r");
+  Esc();
+  ReadMessagesOffline(true);
+  std::string texts;
+  for (const char* name : {"EVIL.BAT", "X.COM", "A.TXT"}) {
+    const std::string text = std::string("DOWNLOAD C:\\DL\\") + name;
+    texts += static_cast<char>(text.size()) + text;
+  }
+  EXPECT_EQ(FileText("PCPROG.FMS"), texts);
+}
+
 }  // namespace
 }  // namespace quillon::mail

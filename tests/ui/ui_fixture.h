@@ -11,6 +11,13 @@
 
 namespace quillon::ui {
 
+// A row of a box drawn in columns left..right: the side, the inside padded, the side.
+inline std::string BoxRow(const std::string& inside, int width) {
+  std::string row = "\xB3" + inside;
+  row.resize(static_cast<size_t>(width - 1), ' ');
+  return row + "\xB3";
+}
+
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {

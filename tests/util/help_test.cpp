@@ -90,13 +90,13 @@ TEST_F(HelpTest, F1OnTheMainMenuOpensItsPageFromTheFileBesideTheProgram) {
   fake.PressScan(scan::kF1);
   fake.Then([&] {
     // Placed from the cursor in "Command [ ]" (12, 24), moved up to end on row 24.
-    EXPECT_EQ(Cell(13, 10).ch, kTopLeft);
-    EXPECT_EQ(Text(11, 15, 35), "Every visit to Quillon starts here.");
-    EXPECT_EQ(Attr(15, 11), ui::Colour(ui::kTextColour));
-    EXPECT_EQ(Text(15, 26, 15), " Quillon setup ");
-    EXPECT_EQ(Attr(26, 15), ui::Colour(ui::kSelectedColour));
-    EXPECT_EQ(Text(16, 26, 18), " GuildHouse setup ");
-    EXPECT_EQ(Attr(26, 16), ui::Colour(ui::kListColour));
+    EXPECT_EQ(Cell(13, 8).ch, kTopLeft);
+    EXPECT_EQ(Text(9, 15, 35), "Every visit to Quillon starts here.");
+    EXPECT_EQ(Attr(15, 9), ui::Colour(ui::kTextColour));
+    EXPECT_EQ(Text(12, 42, 14), " user scripts ");
+    EXPECT_EQ(Attr(42, 12), ui::Colour(ui::kSelectedColour));
+    EXPECT_EQ(Text(14, 26, 15), " Quillon setup ");
+    EXPECT_EQ(Attr(26, 14), ui::Colour(ui::kListColour));
     EXPECT_EQ(Text(23, 55, 10), " Hot keys ");
     EXPECT_EQ(Attr(55, 23), ui::Colour(ui::kListColour));
     EXPECT_FALSE(fake.Video().CursorVisible());

@@ -17,6 +17,12 @@ start_orviad() {
   fail "orviad did not start: $(cat "$work/service/log")"
 }
 
+# Points the built-in modem's default number 5551212 at the running orviad.
+dial_orviad_by_default() {
+  echo "5551212  127.0.0.1:$orviad_port" >"$work/phonebook"
+  export QUILLON_PHONEBOOK="$work/phonebook"
+}
+
 # From the main menu: F4, then G dials and logs on; waits for terminal mode at the first page.
 # Dialling, the modem's handshake and the log-on at 1200 bits per second take their time.
 log_on_from_terminal_menu() {
