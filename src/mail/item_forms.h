@@ -21,9 +21,6 @@ bool ForwardForm(OutgoingItem& item);
 bool SearchForm(OutgoingItem& item);
 bool UploadForm(OutgoingItem& item, editor::EditorText& text);
 
-// "Really abort?": true for Y, false for N. An exit request does not answer it.
-bool ReallyAbort();
-
 // The most lines the senders take from a new topic's header and an upload's long description.
 inline constexpr size_t kTopicHeaderLines = 3;
 inline constexpr size_t kLongDescriptionLines = 10;

@@ -10,6 +10,7 @@
 #include "ui/help_lines.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
+#include "ui/really_abort.h"
 #include "ui/screen.h"
 #include "ui/text_utils.h"
 
@@ -123,7 +124,7 @@ FormEnd RunMailForm(OutgoingItem& item, editor::EditorText& text) {
     } else if (key == scan::kDown || key == ui::kEnter) {
       field = field < kTextField ? field + 1 : 1;
     } else if (key == ui::kCtrlA) {
-      if (ReallyAbort()) return FormEnd::Abandoned;
+      if (ui::ReallyAbort()) return FormEnd::Abandoned;
     } else if (key == kCtrlE) {
       field = 1;
     } else if (key == kCtrlP) {
@@ -156,7 +157,7 @@ FormEnd RunReplyForm(OutgoingItem& item, editor::EditorText& text) {
                                      QuoteScrollKeys(), FormEditProcs());
     if (key == ui::kEsc) return FormEnd::Saved;
     if (key == ui::kCtrlA) {
-      if (ReallyAbort()) return FormEnd::Abandoned;
+      if (ui::ReallyAbort()) return FormEnd::Abandoned;
     } else if (key == kCtrlP) {
       item.isMail = true;
       item.subject = TopicName(item).substr(0, kSubjectLength);

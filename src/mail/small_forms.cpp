@@ -1,15 +1,14 @@
-// The choice of form, the "Really abort?" question, and the forms in pop-up windows: forward
-// and library search.
+// The choice of form, and the forms in pop-up windows: forward and library search.
 #include "mail/address_screens.h"
 #include "mail/form_pieces.h"
 #include "mail/item_forms.h"
 #include "platform/keys.h"
 #include "ui/field_editors.h"
 #include "ui/form_loop.h"
-#include "ui/get_key.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
 #include "ui/message_box.h"
+#include "ui/really_abort.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
@@ -40,32 +39,6 @@ bool ItemForm(OutgoingItem& item, editor::EditorText& text) {
       break;
   }
   return ReplyForm(item, text);
-}
-
-bool ReallyAbort() {
-  ui::WindowRecord window;
-  ui::OpenMenuWindow("Really abort?", window, ui::state.MidRow - 2, 25, ui::state.MidRow + 3, 56);
-  ui::NextLine();
-  ui::MenuOption("Y", "Yes");
-  ui::MenuOption("N", "No, continue editing");
-  ui::PlaceCommandCursor();
-  ui::state.HelpTopic = "Really abort?";
-  ui::state.HelpItem = 0;
-  bool answer;
-  for (;;) {
-    ui::state.ExitRequested = false;
-    uint8_t key = ui::GetKey();
-    if (key == 0) {
-      ui::ReadKeyCode();
-      continue;
-    }
-    if (key == 'y' || key == 'Y' || key == 'n' || key == 'N') {
-      answer = key == 'y' || key == 'Y';
-      break;
-    }
-  }
-  ui::CloseWindow(window);
-  return answer;
 }
 
 bool ForwardForm(OutgoingItem& item) {
@@ -125,7 +98,7 @@ bool SearchForm(OutgoingItem& item) {
       }
     });
     if (key == ui::kCtrlA) {
-      if (ReallyAbort()) break;
+      if (ui::ReallyAbort()) break;
     } else if (item.toAddress.empty() && item.firstTo.empty()) {
       // A search without either cannot be run; on the way out of the program it is dropped.
       if (ui::state.ExitRequested) break;

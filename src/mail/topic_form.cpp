@@ -7,6 +7,7 @@
 #include "ui/help_lines.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
+#include "ui/really_abort.h"
 #include "ui/screen.h"
 
 namespace quillon::mail {
@@ -67,7 +68,7 @@ bool TopicForm(OutgoingItem& item, editor::EditorText& text) {
       break;
     }
     if (key == ui::kCtrlA) {
-      if (ReallyAbort()) break;
+      if (ui::ReallyAbort()) break;
     } else if (key == kCtrlE) {
       field = 1;
     } else if (key == kCtrlW && field != 1) {

@@ -7,6 +7,7 @@
 #include "ui/help_lines.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
+#include "ui/really_abort.h"
 #include "ui/screen.h"
 #include "ui/text_utils.h"
 
@@ -112,7 +113,7 @@ bool UploadForm(OutgoingItem& item, editor::EditorText& text) {
       return true;
     }
     if (key == ui::kCtrlA) {
-      if (ReallyAbort()) return false;
+      if (ui::ReallyAbort()) return false;
     } else if (key == kCtrlE) {
       field = 1;
     } else if (key == scan::kUp) {
