@@ -12,6 +12,7 @@ class Direct : public LinePeer {
   void Advance(double now) override { call_->Advance(now); }
   double NextWakeTime() const override { return call_->NextWakeTime(); }
   void TakeOutput(double now, std::string& out) override { call_->TakeOutput(now, out); }
+  std::size_t QueuedOutput() const override { return call_->QueuedOutput(); }
   bool HungUp() const override { return call_->HungUp(); }
 
  private:

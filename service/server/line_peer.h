@@ -3,6 +3,7 @@
 // (see core/call.h for the driving loop).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ class LinePeer {
   virtual void Advance(double now) = 0;
   virtual double NextWakeTime() const = 0;
   virtual void TakeOutput(double now, std::string& out) = 0;
+  // Bytes of output queued and not yet taken (paced, or held by XOFF).
+  virtual std::size_t QueuedOutput() const = 0;
   // True when the far side has hung up and all of the output has been taken.
   virtual bool HungUp() const = 0;
 };

@@ -125,6 +125,10 @@ void ModemFront::TakeOutput(double now, std::string& out) {
   CheckHangUp();
 }
 
+std::size_t ModemFront::QueuedOutput() const {
+  return output_.size() + (call_ ? call_->QueuedOutput() : 0);
+}
+
 bool ModemFront::HungUp() const {
   return state_ == State::kGone && output_.empty();
 }

@@ -47,6 +47,7 @@ class ModemFront : public LinePeer {
   void Advance(double now) override;
   double NextWakeTime() const override;
   void TakeOutput(double now, std::string& out) override;
+  std::size_t QueuedOutput() const override;
   bool HungUp() const override;
 
  private:

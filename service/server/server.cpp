@@ -23,12 +23,11 @@ namespace quillon::orviad {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+// How long accepting rests at the open-file limit when no line closes meanwhile.
+constexpr double kAcceptRetry = 1.0;
 // The kernel cuts the listen backlog to its own maximum (somaxconn), so a burst of callers is
 // queued as far as the system allows.
 constexpr int kBacklog = std::numeric_limits<int>::max();
-// A caller that sends commands without taking the answers is not read from while this much
-// output waits for it, so its input cannot make the output grow without bound.
-constexpr std::size_t kMaxPending = 1 << 20;
 
 void SetNonBlocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
@@ -55,8 +54,11 @@ double MonotonicNow() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-Server::Server(Service& service, CallOptions options, bool modemFront)
-    : service_(service), options_(std::move(options)), modemFront_(modemFront) {}
+Server::Server(Service& service, CallOptions options, bool modemFront, std::size_t maxQueuedOutput)
+    : service_(service),
+      options_(std::move(options)),
+      modemFront_(modemFront),
+      maxQueuedOutput_(maxQueuedOutput) {}
 
 Server::~Server() {
   for (auto& line : lines_) Close(*line);
@@ -109,10 +111,15 @@ void Server::AddLine(int inFd, int outFd, bool isSocket) {
   lines_.push_back(std::move(line));
 }
 
-void Server::Accept() {
+void Server::Accept(double now) {
   for (;;) {
     int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        acceptPausedUntil_ = now + kAcceptRetry;
+      }
+      return;
+    }
     AddLine(fd, fd, true);
   }
 }
@@ -121,15 +128,16 @@ void Server::Poll(double maxWait) {
   double now = MonotonicNow();
   double wake = now + maxWait;
   std::vector<pollfd> fds;
-  if (listenFd_ >= 0) fds.push_back(pollfd{listenFd_, POLLIN, 0});
+  bool accepting = listenFd_ >= 0 && now >= acceptPausedUntil_;
+  if (accepting) fds.push_back(pollfd{listenFd_, POLLIN, 0});
+  if (listenFd_ >= 0 && !accepting) wake = std::min(wake, acceptPausedUntil_);
   for (auto& line : lines_) {
     wake = std::min(wake, line->peer->NextWakeTime());
     short outEvents = line->pending.empty() ? 0 : POLLOUT;
-    short inEvents = line->pending.size() < kMaxPending ? POLLIN : 0;
     if (line->inFd == line->outFd) {
-      fds.push_back(pollfd{line->inFd, static_cast<short>(inEvents | outEvents), 0});
+      fds.push_back(pollfd{line->inFd, static_cast<short>(POLLIN | outEvents), 0});
     } else {
-      fds.push_back(pollfd{line->inFd, inEvents, 0});
+      fds.push_back(pollfd{line->inFd, POLLIN, 0});
       if (outEvents != 0) fds.push_back(pollfd{line->outFd, outEvents, 0});
     }
   }
@@ -137,14 +145,15 @@ void Server::Poll(double maxWait) {
   poll(fds.data(), fds.size(), timeoutMs);
   now = MonotonicNow();
 
-  if (listenFd_ >= 0) Accept();
+  if (listenFd_ >= 0 && now >= acceptPausedUntil_) Accept(now);
   for (auto& line : lines_) Serve(*line, now);
   std::erase_if(lines_, [](const std::unique_ptr<Line>& line) { return line->closed; });
 }
 
 void Server::Serve(Line& line, double now) {
   char buffer[kReadChunk];
-  while (line.pending.size() < kMaxPending) {
+  // Reading stops at the cap: the caller is dropped below.
+  while (!Overflowing(line)) {
     pollfd ready{line.inFd, POLLIN, 0};
     if (poll(&ready, 1, 0) <= 0) break;
     ssize_t got = read(line.inFd, buffer, sizeof buffer);
@@ -169,12 +178,21 @@ void Server::Serve(Line& line, double now) {
     }
     line.pending.erase(0, static_cast<std::size_t>(sent));
   }
+  if (Overflowing(line)) {
+    Close(line);
+    return;
+  }
   if (line.peer->HungUp() && line.pending.empty()) Close(line);
+}
+
+bool Server::Overflowing(const Line& line) const {
+  return line.pending.size() + line.peer->QueuedOutput() > maxQueuedOutput_;
 }
 
 void Server::Close(Line& line) {
   if (line.closed) return;
   line.closed = true;
+  acceptPausedUntil_ = 0;  // a descriptor is free again
   if (line.isSocket) {
     close(line.inFd);
   }

@@ -3,6 +3,7 @@
 // times come from the monotonic clock.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ class Service;
 // Seconds on the monotonic clock.
 double MonotonicNow();
 
+// The most output one call may have waiting for its caller, unless the server is told less.
+inline constexpr std::size_t kMaxQueuedOutput = std::size_t{1} << 20;
+
 // `options` for a call answered now: the time of day from the host's clock, and the host's
 // date when `options.today` is empty.
 CallOptions StampedWithHostClock(CallOptions options);
@@ -25,7 +29,8 @@ class Server {
  public:
   // With `modemFront`, every line reaches a modem bank (modem_front.h) that answers AT
   // commands and connects to a call of the service when it is dialled.
-  Server(Service& service, CallOptions options, bool modemFront = false);
+  Server(Service& service, CallOptions options, bool modemFront = false,
+         std::size_t maxQueuedOutput = kMaxQueuedOutput);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -38,7 +43,8 @@ class Server {
   void AddLine(int inFd, int outFd, bool isSocket);
 
   // Waits up to `maxWait` seconds for input, a connection or output falling due, and serves
-  // whatever happened. A call ends when the service hangs up or the other side closes.
+  // whatever happened. A call ends when the service hangs up or the other side closes; a
+  // caller that leaves more than maxQueuedOutput of output unread is dropped.
   void Poll(double maxWait);
   std::size_t Calls() const { return lines_.size(); }
 
@@ -52,15 +58,21 @@ class Server {
     bool closed = false;
   };
 
-  void Accept();
+  void Accept(double now);
   void Serve(Line& line, double now);
   void Close(Line& line);
+  // A caller that sends without reading would make the service queue its answers for ever.
+  bool Overflowing(const Line& line) const;
 
   Service& service_;
   CallOptions options_;
   bool modemFront_;
+  std::size_t maxQueuedOutput_;
   int listenFd_ = -1;
   int port_ = 0;
+  // At the open-file limit the listening socket is left alone until a line closes or this
+  // time has come, so that a connection it cannot take does not wake every poll.
+  double acceptPausedUntil_ = 0;
   std::vector<std::unique_ptr<Line>> lines_;
 };
 

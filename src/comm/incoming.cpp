@@ -19,7 +19,6 @@ namespace ch = platform::ch;
 
 constexpr uint8_t kXon = 0x11;
 constexpr uint8_t kXoff = 0x13;
-constexpr int kRingSize = 8192;
 constexpr int kXoffBelow = 1024;
 constexpr int kXonAbove = 2048;
 constexpr uint8_t kFormFeed = 0x0C;
@@ -29,15 +28,19 @@ constexpr uint8_t kCloseQuote = 0xAF;  // »
 constexpr char kMaskText[] = "SECRET\xFA";
 constexpr int kMaskLength = 7;
 
+// XOFF once when the ring's free space falls below its mark, XON once when it is back above
+// the other. They go straight to the line: an echo of XOFF into the ring would take the place
+// of each byte processed, so that the ring never drained.
 void FlowControl() {
   int head = serial.RxHead;
   int tail = serial.RxTail;
   int free = head < tail ? tail - head : tail + kRingSize - head;
-  if (free < kXoffBelow) {
-    SendChar(kXoff);
+  if (serial.FlowOn && free < kXoffBelow) {
+    TxRawChar(kXoff);
     serial.FlowOn = false;
   } else if (!serial.FlowOn && free > kXonAbove) {
-    SendChar(kXon);
+    TxRawChar(kXon);
+    serial.FlowOn = true;
   }
 }
 

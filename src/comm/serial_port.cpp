@@ -26,7 +26,6 @@ constexpr uint16_t kPicMask = 0x21;
 constexpr uint8_t kEndOfInterrupt = 0x20;
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr double kDtrSettle = 0.1;
-constexpr int kQuietTicks = 36;
 
 uint8_t In(int offset) {
   return platform::PortIn(static_cast<uint16_t>(serial.PortBase + offset));
@@ -55,14 +54,23 @@ uint16_t Back(uint16_t p) {
   return static_cast<uint16_t>(p == 0 ? kRingSize - 1 : p - 1);
 }
 
-// The receive interrupt: runs at the platform's poll points for each byte the UART takes.
+// The ring holds at most kRingSize - 1 unread bytes: RxHead = RxTail means empty.
+bool RingFull() {
+  return (serial.RxHead + 1) % kRingSize == serial.RxTail;
+}
+
+// The receive interrupt: runs at the platform's poll points for each byte the UART takes. A
+// full ring leaves the byte in the UART's receive buffer, which holds the line back (the
+// backends stop reading, so TCP or the device stalls the sender) until RxAvailable takes it:
+// nothing received is lost while the program is busy, whatever the far end sends.
 void ReceiveInterrupt() {
-  StoreAtHead(In(uart::kData));
-  // A full ring keeps its last free slot for the newest byte.
-  if (serial.RxHead == serial.RxTail) serial.RxHead = Back(serial.RxHead);
+  if (RingFull()) {
+    serial.RxHeld = true;
+  } else {
+    StoreAtHead(In(uart::kData));
+  }
   platform::PortOut(0xA0, kEndOfInterrupt);
   platform::PortOut(0x20, kEndOfInterrupt);
-  serial.FlowOn = true;
 }
 
 }  // namespace
@@ -97,6 +105,7 @@ void SerialOpen() {
   // Interrupts run only at poll points, so nothing below can be interrupted.
   serial.RxHead = serial.RxTail = 0;
   serial.SnapshotHead = serial.SnapshotTail = 0;
+  serial.RxHeld = false;
   In(uart::kData);
   In(uart::kLineStatus);
   uint8_t control =
@@ -135,6 +144,10 @@ bool DtrIsOn() {
 }
 
 bool RxAvailable() {
+  if (serial.RxHeld && !RingFull()) {
+    serial.RxHeld = false;
+    StoreAtHead(In(uart::kData));
+  }
   return serial.RxHead != serial.RxTail;
 }
 
@@ -144,7 +157,8 @@ void RxGetChar(uint8_t& byte) {
 }
 
 void RxInject(uint8_t byte) {
-  StoreAtHead(byte);
+  // Stored in a full ring the byte would make it look empty and lose everything in it.
+  if (!RingFull()) StoreAtHead(byte);
 }
 
 void TxRawChar(uint8_t byte) {
@@ -200,18 +214,6 @@ std::string RxLineBack(int n) {
   }
   while (!line.empty() && static_cast<uint8_t>(line.back()) < 0x20) line.pop_back();
   return line;
-}
-
-bool WaitLineQuiet() {
-  platform::Platform& p = platform::Current();
-  // Measured on the monotonic clock, so midnight cannot lengthen it.
-  double deadline = p.Now() + kQuietTicks / platform::kTicksPerSecond;
-  while (!RxAvailable() && p.Now() < deadline) p.WaitWithoutKeys(deadline);
-  return !RxAvailable();
-}
-
-void FlushUntilQuiet() {
-  while (!WaitLineQuiet()) serial.RxTail = serial.RxHead;
 }
 
 void SaveRxRing() {

@@ -33,7 +33,10 @@ struct SerialState {
   uint16_t RxHead = 0;  // where the next received byte goes; only the interrupt advances it
   uint16_t RxTail = 0;  // the oldest unread byte; the ring is empty when RxHead = RxTail
   bool RxWrapped = false;
-  bool FlowOn = true;
+  // A received byte waits in the UART because the ring was full; the line holds the next ones
+  // back until the program has made room and RxAvailable has taken it.
+  bool RxHeld = false;
+  bool FlowOn = true;  // no XOFF is outstanding
   bool LocalEcho = true;
   bool SuppressTransmit = false;
   uint16_t CharDelayMs = 0;
@@ -57,16 +60,16 @@ void SerialClose();
 void HangUp();
 bool CarrierDetect();
 bool DtrIsOn();
+// Whether a byte is waiting in the ring; first takes a byte the UART holds when there is room.
 bool RxAvailable();
 void RxGetChar(uint8_t& byte);
+// Stores a byte as if it had been received; a full ring keeps what it holds and drops the byte.
 void RxInject(uint8_t byte);
 void TxRawChar(uint8_t byte);
 void SendChar(uint8_t byte);
 void SendText(const std::string& text);
 void SendLine(const std::string& text);
 std::string RxLineBack(int n);
-bool WaitLineQuiet();
-void FlushUntilQuiet();
 void SaveRxRing();
 void RestoreRxRing();
 

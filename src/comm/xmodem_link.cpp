@@ -1,9 +1,13 @@
 #include "comm/xmodem_link.h"
 
+#include <algorithm>
+
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
+#include "comm/xmodem_keys.h"
 #include "comm/xmodem_state.h"
 #include "platform/platform.h"
+#include "settings/config_record.h"
 #include "ui/colours.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
@@ -17,18 +21,41 @@ constexpr double kCancelPause = 1.0;
 constexpr int kStatusWidth = 30;
 constexpr double kSecondsPerDay = 86400;
 constexpr uint8_t kBackspace = 0x08;
+constexpr double kQuietSeconds = 36 / platform::kTicksPerSecond;
+constexpr double kBlockWait = 15;
+constexpr double kBitsPerByte = 10;
+constexpr int kBlockOverhead = 5;  // header, number, complement, two CRC bytes
 
 int CanRunAfter(int canRun, uint8_t byte) {
   if (byte == kCan) return canRun + 1;
   return byte == kBackspace && canRun > 0 ? canRun : 0;
 }
 
+// One wait until the deadline (or until a key or the line wakes it); false when Esc cancelled
+// the transfer meanwhile.
+bool TransferWait(double deadline) {
+  platform::Current().Wait(deadline);
+  return !CheckEscape();
+}
+
 }  // namespace
+
+bool CheckEscape() {
+  if (!EscapePressed()) return false;
+  if (!xmodem.TransferDone) {
+    CancelTransfer();
+    xmodem.TransferDone = true;
+    if (!xmodem.Download) session.Aborted = true;
+  }
+  return true;
+}
 
 bool ReadByteTimed(double seconds, uint8_t& byte) {
   platform::Platform& p = platform::Current();
   double deadline = p.Now() + seconds;
-  while (!RxAvailable() && p.Now() < deadline) p.WaitWithoutKeys(deadline);
+  while (!RxAvailable() && p.Now() < deadline) {
+    if (!TransferWait(deadline)) return false;
+  }
   if (!RxAvailable()) return false;
   RxGetChar(byte);
   return true;
@@ -37,13 +64,16 @@ bool ReadByteTimed(double seconds, uint8_t& byte) {
 void PauseSeconds(double seconds) {
   platform::Platform& p = platform::Current();
   double deadline = p.Now() + seconds;
-  while (p.Now() < deadline) p.WaitWithoutKeys(deadline);
+  while (p.Now() < deadline && TransferWait(deadline)) {
+  }
 }
 
 void CancelTransfer() {
+  platform::Platform& p = platform::Current();
   for (int i = 0; i < 2; ++i) {
     TxRawChar(kCan);
-    PauseSeconds(kCancelPause);
+    double deadline = p.Now() + kCancelPause;
+    while (p.Now() < deadline) p.WaitWithoutKeys(deadline);
     serial.RxTail = serial.RxHead;
   }
 }
@@ -57,18 +87,49 @@ int DiscardWaiting(int canRun) {
   return canRun;
 }
 
-bool PurgeSawCancel(uint8_t lastByte) {
+bool WaitLineQuiet() {
+  platform::Platform& p = platform::Current();
+  double deadline = p.Now() + kQuietSeconds;
+  while (!RxAvailable() && p.Now() < deadline) {
+    if (!TransferWait(deadline)) return false;
+  }
+  return !RxAvailable();
+}
+
+double PurgeLimit() {
+  double speed = std::max<double>(settings::Config.Speed, 1);
+  double twoBlocks = 2 * (kLargeBlock + kBlockOverhead) * kBitsPerByte / speed;
+  return std::max(kBlockWait, twoBlocks + kQuietSeconds);
+}
+
+Purge PurgeLine(uint8_t lastByte, double until) {
+  platform::Platform& p = platform::Current();
   int canRun = CanRunAfter(0, lastByte);
-  while (!WaitLineQuiet()) canRun = DiscardWaiting(canRun);
-  return canRun >= 2;
+  while (!WaitLineQuiet()) {
+    // A line that floods gives the waits no chance to see a key.
+    if (xmodem.TransferDone || CheckEscape()) return Purge::Noisy;
+    canRun = DiscardWaiting(canRun);
+    if (p.Now() >= until) return canRun >= 2 ? Purge::Cancelled : Purge::Noisy;
+  }
+  if (xmodem.TransferDone) return Purge::Noisy;
+  return canRun >= 2 ? Purge::Cancelled : Purge::Quiet;
+}
+
+void AnswerAfterPurge(Purge purge, uint8_t answer) {
+  if (xmodem.TransferDone) return;
+  if (purge == Purge::Cancelled) {
+    EndCancelledByPeer();
+    return;
+  }
+  // A line that never goes quiet (noise, an echo, a babbling peer) must not hold the transfer:
+  // the failed purge is an error, so the error limit ends it.
+  if (purge == Purge::Noisy) CountError();
+  if (!xmodem.TransferDone) TxRawChar(answer);
 }
 
 void NakBlock(uint8_t lastByte) {
-  if (PurgeSawCancel(lastByte)) {
-    EndCancelledByPeer();
-  } else {
-    TxRawChar(kNak);
-  }
+  if (xmodem.TransferDone) return;
+  AnswerAfterPurge(PurgeLine(lastByte, platform::Current().Now() + PurgeLimit()), kNak);
 }
 
 void EndCancelledByPeer() {

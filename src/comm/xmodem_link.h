@@ -1,5 +1,8 @@
 // The small operations both directions of an XMODEM transfer are built from: timed reads from
 // the receive ring, the cancel and NAK sequences, the error count and the status text.
+//
+// Every wait of a transfer watches the keyboard: Esc cancels the transfer at once (two CANs,
+// TransferDone, and for an upload Aborted), however the line behaves, and the wait ends.
 #pragma once
 
 #include <cstdint>
@@ -7,23 +10,41 @@
 
 namespace quillon::comm {
 
+// Reads a waiting key; Esc cancels the transfer. True when it did.
+bool CheckEscape();
 // Waits until a byte is waiting or the seconds (from the call) have passed; true and the byte
-// when one came. Keys typed meanwhile stay queued for the transfer loop.
+// when one came. False at once when Esc cancels the transfer.
 bool ReadByteTimed(double seconds, uint8_t& byte);
-// Waits the seconds with the line serviced; keys stay queued.
+// Waits the seconds with the line serviced, or until Esc cancels the transfer.
 void PauseSeconds(double seconds);
 // CAN, a second of quiet, everything waiting discarded, and the same again.
 void CancelTransfer();
 // Discards what is waiting in the receive ring. The result is the count of CANs in a row at
 // its end, counting on from `canRun` (the CANs just before).
 int DiscardWaiting(int canRun);
-// Discards input until the line has been quiet for two seconds. True when that input ended in
-// the peer's cancel: two or more CANs in a row, `lastByte` (the byte taken just before)
-// included, perhaps followed by backspaces (lrzsz wipes its CANs from a terminal with them).
-// A single CAN, line noise, is no cancel.
-bool PurgeSawCancel(uint8_t lastByte);
-// PurgeSawCancel, then NAK; when the peer cancelled, the transfer ends instead
-// (EndCancelledByPeer) and TransferDone is set.
+
+// How a purge of the line ended.
+enum class Purge {
+  Quiet,      // the line was quiet for two seconds
+  Cancelled,  // the input ended in the peer's cancel
+  Noisy,      // the line never went quiet before the time given (or Esc ended the wait)
+};
+// Discards input until the line has been quiet for two seconds, or until `until` (on the
+// platform's clock) has passed. Cancelled when that input ended in the peer's cancel: two or
+// more CANs in a row, `lastByte` (the byte taken just before) included, perhaps followed by
+// backspaces (lrzsz wipes its CANs from a terminal with them). A single CAN, line noise, is no
+// cancel.
+Purge PurgeLine(uint8_t lastByte, double until);
+// The longest a purge may take: time enough for the sender to finish two of the largest blocks
+// at the line's speed and fall silent, and never less than the wait for a block.
+double PurgeLimit();
+// Waits two seconds for a quiet line, with Esc watched; true when nothing arrived.
+bool WaitLineQuiet();
+// Sends `answer` after a purge, unless the transfer has ended: a purge that found no silence
+// counts as an error first, and when the peer cancelled the transfer ends instead
+// (EndCancelledByPeer).
+void AnswerAfterPurge(Purge purge, uint8_t answer);
+// Purges the line within PurgeLimit, then NAK (AnswerAfterPurge).
 void NakBlock(uint8_t lastByte = 0);
 // Ends a transfer the peer cancelled: ACK for its cancel, the status text, Aborted.
 void EndCancelledByPeer();

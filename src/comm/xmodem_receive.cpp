@@ -5,7 +5,6 @@
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/xmodem_crc.h"
-#include "comm/xmodem_keys.h"
 #include "comm/xmodem_link.h"
 #include "comm/xmodem_state.h"
 #include "comm/xmodem_window.h"
@@ -24,18 +23,9 @@ constexpr int64_t kStatsLimit = 1073741824;
 // Takes `size` bytes from the receive ring into BlockBuffer, waiting at most 10 seconds for
 // each stretch of silence.
 bool ReadBlockData(int size) {
-  platform::Platform& p = platform::Current();
-  int got = 0;
-  double deadline = p.Now() + kByteWait;
-  while (got < size) {
-    if (RxAvailable()) {
-      while (got < size && RxAvailable()) RxGetChar(xmodem.BlockBuffer[got++]);
-      deadline = p.Now() + kByteWait;
-    } else if (p.Now() >= deadline) {
-      return false;
-    } else {
-      p.WaitWithoutKeys(deadline);
-    }
+  for (int got = 0; got < size;) {
+    if (!ReadByteTimed(kByteWait, xmodem.BlockBuffer[got++])) return false;
+    while (got < size && RxAvailable()) RxGetChar(xmodem.BlockBuffer[got++]);
   }
   return true;
 }
@@ -64,6 +54,19 @@ bool TakeNextBlock(int size) {
   return true;
 }
 
+// A block received again (its ACK was lost): once the line has stayed quiet for the purge and
+// a second more, ACK.
+void SkipDuplicate() {
+  ShowTransferStatus("SKIPPING DUPLICATE BLOCK");
+  double until = platform::Current().Now() + PurgeLimit();
+  Purge purge = Purge::Quiet;
+  do {
+    purge = PurgeLine(0, until);
+    if (purge == Purge::Quiet) PauseSeconds(kDuplicatePause);
+  } while (purge == Purge::Quiet && !xmodem.TransferDone && RxAvailable());
+  AnswerAfterPurge(purge, kAck);
+}
+
 // After the SOH or STX of a block of `size` bytes.
 void ReceiveBlock(int size) {
   bool good = false;
@@ -73,18 +76,8 @@ void ReceiveBlock(int size) {
   if (ReadByteTimed(kByteWait, number) && ReadByteTimed(kByteWait, complement) &&
       (complement ^ 0xFF) == number) {
     if (number == static_cast<uint8_t>(xmodem.BlockCount % 256)) {
-      ShowTransferStatus("SKIPPING DUPLICATE BLOCK");
       good = true;
-      bool cancelled = false;
-      do {
-        cancelled = PurgeSawCancel(0);
-        if (!cancelled) PauseSeconds(kDuplicatePause);
-      } while (!cancelled && RxAvailable());
-      if (cancelled) {
-        EndCancelledByPeer();
-      } else {
-        TxRawChar(kAck);
-      }
+      SkipDuplicate();
     } else if (number == static_cast<uint8_t>((xmodem.BlockCount + 1) % 256)) {
       good = TakeNextBlock(size);
     }
@@ -131,6 +124,7 @@ bool AnswerCanOrEot(uint8_t byte) {
     return false;
   }
   if (!WaitLineQuiet()) {
+    if (xmodem.TransferDone) return false;
     ShowTransferStatus(byte == kCan ? "ERRONEOUS CAN" : "ERRONEOUS EOT");
     seen = false;
     NakBlock(byte);
@@ -173,6 +167,7 @@ bool Receive(const std::string& fileName) {
     ShowTransferProgress();
     uint8_t byte = 0;
     if (!ReadByteTimed(kBlockWait, byte)) {
+      if (xmodem.TransferDone) break;  // Esc
       if (xmodem.BlockCount == 0) {
         TxRawChar(kCrcRequest);
       } else {
@@ -198,10 +193,7 @@ bool Receive(const std::string& fileName) {
       CountError();
     }
     if (complete) CompleteDownload(fileName);
-    if (EscapePressed() && !xmodem.TransferDone) {
-      CancelTransfer();
-      xmodem.TransferDone = true;
-    }
+    if (!xmodem.TransferDone) CheckEscape();
   }
   RestoreRxRing();
   xmodem.File.Close();

@@ -3,7 +3,6 @@
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/xmodem_crc.h"
-#include "comm/xmodem_keys.h"
 #include "comm/xmodem_link.h"
 #include "comm/xmodem_state.h"
 #include "comm/xmodem_window.h"
@@ -129,11 +128,7 @@ bool Send(const std::string& fileName) {
       if (xmodem.TransferDone) break;
     }
     complete = TakeAnswer();
-    if (EscapePressed() && !xmodem.TransferDone) {
-      CancelTransfer();
-      xmodem.TransferDone = true;
-      session.Aborted = true;
-    }
+    if (!xmodem.TransferDone) CheckEscape();
   }
   xmodem.File.Close();
   CloseTransferWindow();

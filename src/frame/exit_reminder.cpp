@@ -2,6 +2,7 @@
 
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
+#include "frame/config_messages.h"
 #include "settings/config_file.h"
 #include "settings/program_state.h"
 #include "ui/menu_state.h"
@@ -18,12 +19,11 @@ std::string ExitReminder() {
   ui::RestoreStartupColour();
   ui::SetTextWindow(1, 1, 80, ui::state.ScreenRows);
   ui::ClearWindow();
-  settings::SaveConfiguration();
+  std::string reminder = ConfigSaveMessage(settings::SaveConfiguration());
 
-  std::string reminder;
   std::string name;
   if (settings::state.DownloadedFiles.Empty()) return reminder;
-  reminder = "A reminder - the following files were downloaded:\n";
+  reminder += "A reminder - the following files were downloaded:\n";
   while (settings::state.DownloadedFiles.Pop(name)) reminder += "  " + name + "\n";
   return reminder;
 }

@@ -8,6 +8,7 @@
 #include "comm/terminal_state.h"
 #include "comm/xmodem_state.h"
 #include "editor/editor_state.h"
+#include "frame/config_messages.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "mail/mail_state.h"
@@ -20,6 +21,7 @@
 #include "settings/switches.h"
 #include "ui/colours.h"
 #include "ui/menu_state.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "util/clock_start.h"
@@ -59,7 +61,7 @@ bool InitialiseProgram() {
 void StartUp() {
   settings::state = settings::State{};
   // QUILLON.CFG, or the defaults written at once; it brings the colours and the long screen.
-  settings::StartConfiguration();
+  settings::ConfigStart config = settings::StartConfiguration();
   settings::state.PhoneNotSet = settings::Config.PhoneNumber == settings::kDefaultPhoneNumber;
   script::LoadScriptNames();
   ui::state.ActivityFlag = CurrentActivityFlag;
@@ -89,6 +91,8 @@ void StartUp() {
     settings::Config.StatsBytes = 0;
     settings::Config.StatsSeconds = 0;
   }
+  // Settings that could not be used or saved are never lost without a word.
+  for (const std::string& message : ConfigStartMessages(config)) ui::MessageBox(message);
 }
 
 }  // namespace quillon::frame

@@ -22,12 +22,26 @@ constexpr double kPromptLineQuietSeconds = 0.25;
 // character is then a second.
 constexpr double kFastLineQuietSeconds = 1.0;
 constexpr int kCharactersBetweenKeys = 64;
+constexpr double kQuietSeconds = 2.0;  // the line is quiet after a time-out
 
 // Waits until a received byte is waiting or the seconds have passed; keys wait meanwhile.
 void WaitForByte(double seconds) {
   platform::Platform& p = platform::Current();
   double deadline = p.Now() + seconds;
   while (!comm::RxAvailable() && p.Now() < deadline) p.WaitWithoutKeys(deadline);
+}
+
+// Discards what the service still sends until the line has been quiet for two seconds, for at
+// most the time-out: a line that never falls quiet cannot hold the program.
+void DiscardUntilQuiet() {
+  platform::Platform& p = platform::Current();
+  const double until = p.Now() + std::max<double>(settings::Config.TimeoutSeconds, kQuietSeconds);
+  for (;;) {
+    WaitForByte(kQuietSeconds);
+    if (!comm::RxAvailable() || p.Now() >= until) return;
+    uint8_t byte = 0;
+    while (comm::RxAvailable()) comm::RxGetChar(byte);
+  }
 }
 
 int LineSpeed() {
@@ -142,7 +156,7 @@ bool CaptureReader::Ended() const {
 void CaptureReader::RecoverFromTimeOut() const {
   if (!timedOut_ || session.Aborted || carrierLost_) return;
   comm::SendChar(ch::kCr);
-  comm::FlushUntilQuiet();
+  DiscardUntilQuiet();
 }
 
 }  // namespace quillon::mail

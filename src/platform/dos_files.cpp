@@ -332,6 +332,13 @@ int OpenForAppend(DosFile& file, const std::string& dosName) {
   return error;
 }
 
+int MakeOwnerOnly(const std::string& dosName) {
+  int error;
+  std::string path = HostPath(dosName, error);
+  if (error != kOk) return error;
+  return ::chmod(path.c_str(), 0600) == 0 ? kOk : ErrorFromErrno(errno);
+}
+
 int ReadWholeFile(const std::string& dosName, std::string& bytes) {
   bytes.clear();
   DosFile file;

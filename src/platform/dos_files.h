@@ -92,6 +92,8 @@ int ReplaceFile(const std::string& from, const std::string& to);
 std::string NameBeside(const std::string& dosName, const std::string& tempName);
 // Opens the file for writing at its end, creating it when it does not exist.
 int OpenForAppend(DosFile& file, const std::string& dosName);
+// Makes the file readable and writable by its owner alone.
+int MakeOwnerOnly(const std::string& dosName);
 // Reads or writes a whole file.
 int ReadWholeFile(const std::string& dosName, std::string& bytes);
 int ReadWholeFile(DosFile& file, std::string& bytes);  // from the file's current position

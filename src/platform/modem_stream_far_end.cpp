@@ -21,10 +21,6 @@ extern char** environ;
 namespace quillon::platform {
 namespace {
 
-// How much of the far end's output is read ahead of the modem; the rest waits in the host's
-// buffers, so a fast peer is held back as a modem line would hold it.
-constexpr size_t kReadAhead = 4096;
-
 // Children of ended calls that had not yet exited; reaped whenever a call ends. Never
 // destroyed, so a call ended while the program exits still finds it.
 std::vector<pid_t>& ExitingChildren() {
@@ -81,7 +77,9 @@ class StreamFarEnd : public FarEnd {
     ReapChildren();
   }
 
-  int PollFd() const override { return stream_.Fd(); }
+  // No descriptor while there is nothing to wait for: a far end that hung up while the
+  // read-ahead is full would otherwise wake every wait at once.
+  int PollFd() const override { return PollEvents() != 0 ? stream_.Fd() : -1; }
   short PollEvents() const override { return stream_.PollEvents(received_.size() < kReadAhead); }
   void Service(double now) override {
     bool connecting = stream_.State() == FdStream::Status::Connecting;

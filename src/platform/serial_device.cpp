@@ -62,13 +62,11 @@ class SerialDevice : public SerialBackend {
     return (lines & TIOCM_CD) != 0;
   }
   double NextReceiveTime() const override { return received_.Empty() ? kForever : 0; }
-  int PollFd() const override { return stream_.Fd(); }
-  short PollEvents() const override { return stream_.PollEvents(); }
-  void Service(double) override {
-    std::string arrived;
-    stream_.Pump(arrived);
-    received_.Append(arrived);
-  }
+  // No descriptor while there is nothing to wait for: a peer that hung up while the queue is
+  // full would otherwise wake every wait at once.
+  int PollFd() const override { return PollEvents() != 0 ? stream_.Fd() : -1; }
+  short PollEvents() const override { return stream_.PollEvents(!received_.Full()); }
+  void Service(double) override { received_.Fill(stream_); }
   std::string TakeNotice() override { return std::move(notice_); }
 
  private:

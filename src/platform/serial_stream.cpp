@@ -110,6 +110,12 @@ void FdStream::Pump(std::string& in, size_t limit) {
   }
 }
 
+void ByteQueue::Fill(FdStream& stream) {
+  data_.erase(0, next_);
+  next_ = 0;
+  stream.Pump(data_, kReadAhead - std::min(kReadAhead, data_.size()));
+}
+
 bool SplitHostPort(const std::string& text, std::string& host, std::string& port) {
   size_t colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0) return false;

@@ -8,6 +8,11 @@
 
 namespace quillon::platform {
 
+// How much of a peer's output a backend reads ahead of the program. The rest waits in the
+// host's buffers, so that a peer that floods the line is held back by TCP or the device as a
+// modem line would hold it, and memory stays bounded.
+inline constexpr size_t kReadAhead = 4096;
+
 class FdStream {
  public:
   enum class Status { Closed, Connecting, Open };
@@ -52,11 +57,13 @@ class FdStream {
   std::string error_;
 };
 
-// Received bytes waiting to be taken one at a time.
+// Received bytes waiting to be taken one at a time, at most kReadAhead of them.
 class ByteQueue {
  public:
   bool Empty() const { return next_ == data_.size(); }
-  void Append(const std::string& bytes) { data_ += bytes; }
+  bool Full() const { return data_.size() - next_ >= kReadAhead; }
+  // Pumps the stream (see FdStream::Pump), reading as far as the queue has room.
+  void Fill(FdStream& stream);
   uint8_t Pop() {
     uint8_t byte = static_cast<uint8_t>(data_[next_++]);
     if (next_ == data_.size()) Clear();

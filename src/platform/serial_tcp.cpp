@@ -34,13 +34,13 @@ class TcpCable : public SerialBackend {
   }
   bool Carrier() const override { return stream_.IsOpen(); }
   double NextReceiveTime() const override { return received_.Empty() ? kForever : 0; }
-  int PollFd() const override { return stream_.Fd(); }
-  short PollEvents() const override { return stream_.PollEvents(); }
+  // No descriptor while there is nothing to wait for: a peer that hung up while the queue is
+  // full would otherwise wake every wait at once.
+  int PollFd() const override { return PollEvents() != 0 ? stream_.Fd() : -1; }
+  short PollEvents() const override { return stream_.PollEvents(!received_.Full()); }
   void Service(double) override {
     bool connecting = stream_.State() == FdStream::Status::Connecting;
-    std::string arrived;
-    stream_.Pump(arrived);
-    received_.Append(arrived);
+    received_.Fill(stream_);
     if (connecting && stream_.State() == FdStream::Status::Closed) {
       Report("cannot connect to " + host_ + ":" + port_ + ": " + stream_.Error());
     }

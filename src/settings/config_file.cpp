@@ -1,6 +1,7 @@
 #include "settings/config_file.h"
 
 #include "platform/dos_files.h"
+#include "settings/program_state.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
 
@@ -15,7 +16,10 @@ constexpr size_t kSetStringSpace = 255;
 constexpr size_t kSetLinksSize = 8;  // the ring links of the set, meaningless on disk
 constexpr const char* kLastOldVersion = "1.00";
 constexpr const char* kConfigTempName = "QUILLON.$$$";
-constexpr const char* kConfigBackupName = "QUILLON.BAK";
+// Where damaged files are kept, the first free one taken: QUILLON.BAK, then QUILLON.BA1 ..
+// QUILLON.BA9.
+constexpr const char* kConfigBackupStem = "QUILLON.BA";
+constexpr int kConfigBackups = 10;
 constexpr int kMonochromeMode = 7;
 
 // The colour table kept for the kind of screen in use.
@@ -72,6 +76,32 @@ void CheckThroughput(ConfigRecord& config) {
     config.StatsBytes = 0;
     config.StatsSeconds = 0;
   }
+}
+
+// Reads the file; when it is understood it is taken into Config and GuildHouses and `loaded`
+// is set. The result is the DOS error of the read.
+int ReadConfiguration(bool& loaded) {
+  std::string bytes;
+  int error = platform::dos::ReadWholeFile(kConfigFileName, bytes);
+  loaded = error == platform::dos::kOk && DecodeConfiguration(bytes, Config, GuildHouses);
+  if (loaded) ApplyToScreen();
+  return error;
+}
+
+// Renames the damaged file to the first free backup name, for its owner only; the DOS error
+// when there is none or the rename fails.
+int SetDamagedFileAside(std::string& keptAs) {
+  namespace dos = platform::dos;
+  if (int error = dos::MakeOwnerOnly(kConfigFileName)) return error;
+  for (int i = 0; i < kConfigBackups; ++i) {
+    std::string name =
+        kConfigBackupStem + std::string(1, i == 0 ? 'K' : static_cast<char>('0' + i));
+    if (dos::FileExists(name)) continue;
+    int error = dos::RenameFile(kConfigFileName, name);
+    if (error == dos::kOk) keptAs = name;
+    return error;
+  }
+  return dos::kAccessDenied;
 }
 
 }  // namespace
@@ -184,20 +214,19 @@ bool DecodeConfiguration(std::string_view bytes, ConfigRecord& config, GuildHous
 }
 
 bool LoadConfiguration() {
-  std::string bytes;
-  if (platform::dos::ReadWholeFile(kConfigFileName, bytes) != platform::dos::kOk) return false;
-  if (!DecodeConfiguration(bytes, Config, GuildHouses)) return false;
-  ApplyToScreen();
-  return true;
+  bool loaded = false;
+  ReadConfiguration(loaded);
+  return loaded;
 }
 
-void SaveConfiguration() {
+int SaveConfiguration() {
   namespace dos = platform::dos;
+  if (state.ConfigKept != dos::kOk) return state.ConfigKept;
   ScreenColours(Config) = ui::state.AttributeTable;
   Config.StoreLiveIntoSet();
   // Written beside the old file first, so that a full disk does not leave a broken file.
-  dos::WriteWholeFileThrough(kConfigTempName, kConfigFileName,
-                             EncodeConfiguration(Config, GuildHouses), true);
+  return dos::WriteWholeFileThrough(kConfigTempName, kConfigFileName,
+                                    EncodeConfiguration(Config, GuildHouses), true);
 }
 
 void SetDefaults() {
@@ -205,16 +234,28 @@ void SetDefaults() {
   SetGuildHouseDefaults(GuildHouses);
 }
 
-void StartConfiguration() {
+ConfigStart StartConfiguration() {
   namespace dos = platform::dos;
-  if (LoadConfiguration()) return;
-  if (dos::FileExists(kConfigFileName)) {
-    dos::DeleteFile(kConfigBackupName);
-    dos::RenameFile(kConfigFileName, kConfigBackupName);
+  using Outcome = ConfigStart::Outcome;
+  ConfigStart start;
+  state.ConfigKept = dos::kOk;
+  bool loaded = false;
+  int error = ReadConfiguration(loaded);
+  if (loaded) return start;
+  if (error == dos::kFileNotFound) {
+    start.Found = Outcome::Created;
+  } else if (error != dos::kOk) {
+    start.Found = Outcome::Unreadable;
+  } else {
+    error = SetDamagedFileAside(start.KeptAs);
+    start.Found = error == dos::kOk ? Outcome::Damaged : Outcome::NotSetAside;
   }
+  start.Error = error;
+  state.ConfigKept = error == dos::kFileNotFound ? dos::kOk : error;
   SetDefaults();
   ApplyToScreen();
-  SaveConfiguration();
+  if (state.ConfigKept == dos::kOk) start.SaveError = SaveConfiguration();
+  return start;
 }
 
 }  // namespace quillon::settings

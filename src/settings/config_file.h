@@ -23,14 +23,36 @@ bool DecodeConfiguration(std::string_view bytes, ConfigRecord& config, GuildHous
 // AttributeTable; false when the file is missing or damaged, and then nothing is changed.
 bool LoadConfiguration();
 // Takes AttributeTable into the colour table of the screen, stores the live values into the
-// current set and writes the file, readable by its owner only (it holds the password). Write
-// errors are dropped; the old file stays whole when the new one cannot be written.
-void SaveConfiguration();
+// current set and writes the file, readable by its owner only (it holds the password). The new
+// file is written beside the old one and replaces it only when whole. Returns the DOS error (0
+// when saved); a file that could not be read or set aside at start is never written over, and
+// the result is then the error that kept it.
+int SaveConfiguration();
 // The default settings and colour tables with one set, no GuildHouses and the two
 // pseudo-entries.
 void SetDefaults();
-// At start: loads the file, or starts with the defaults (their colours in AttributeTable) and
-// writes them at once. A file that exists but cannot be loaded is kept as QUILLON.BAK first.
-void StartConfiguration();
+
+// What StartConfiguration found, for the message at start.
+struct ConfigStart {
+  enum class Outcome {
+    Loaded,
+    Created,      // there was no file: the defaults were written (SaveError when that failed)
+    Damaged,      // the file was not understood; it is kept as KeptAs
+    Unreadable,   // the file could not be read (Error); it stays as it is
+    NotSetAside,  // damaged, but it could not be renamed (Error); it stays as it is
+  };
+  Outcome Found = Outcome::Loaded;
+  int Error = 0;
+  int SaveError = 0;
+  std::string KeptAs;
+};
+
+// At start: loads the file, or starts with the defaults (their colours in AttributeTable). A
+// file that was read but not understood is kept under the first free name of QUILLON.BAK,
+// QUILLON.BA1 .. QUILLON.BA9, for its owner only (it may hold the password), and the defaults
+// are written at once, as on a first start. A file that cannot be read (no permission, a
+// directory of that name) is no damage: it stays as it is and is never written over, nor is
+// a damaged file that could not be renamed.
+ConfigStart StartConfiguration();
 
 }  // namespace quillon::settings

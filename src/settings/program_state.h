@@ -43,6 +43,9 @@ struct State {
   // The section of a GuildHouse its menus show: 1 the Bulletin Board, 2 the Software Library.
   int GuildHouseSection = 1;
   Switches Switch;
+  // The DOS error that kept QUILLON.CFG from being read or set aside at start; while it is not
+  // 0 the file is never written over.
+  int ConfigKept = 0;
 };
 
 extern State state;

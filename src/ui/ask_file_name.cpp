@@ -102,8 +102,10 @@ bool AskFileName(std::string& name, bool mustExist, bool allowAppend, bool creat
       result = true;
       break;
     } else {
-      choice = ChooseFileAction("Bad file name! (err=" + IntToText(error) + ")", name, false, false,
-                                createNow);
+      // A name the user may not write to is no bad name: say why.
+      std::string why = error == dos::kAccessDenied ? "Access denied!" : "Bad file name!";
+      choice =
+          ChooseFileAction(why + " (err=" + IntToText(error) + ")", name, false, false, createNow);
     }
     done = choice != Choice::TryAgain;
     result = choice == Choice::Done;

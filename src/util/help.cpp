@@ -12,6 +12,7 @@
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "util/child_program.h"
 
 namespace quillon::util {
 namespace {
@@ -57,6 +58,10 @@ void PaintReference(const HelpPage& page, const Placement& p, int k, int colour)
   if (count > 0) ui::PaintAttribute(count, p.top + reference.line, column, ui::Colour(colour));
 }
 
+void ShowHelpDamaged() {
+  ui::MessageBox("Help is not available: " + std::string(kHelpFileName) + " is damaged.");
+}
+
 }  // namespace
 
 void InitialiseHelp() {
@@ -72,7 +77,13 @@ void ShowHelp() {
   ui::SaveCursor(cursor, shape);
   ui::NoCursor();
   HelpFile file;
-  if (file.Open(kHelpFileName, platform::Current().ProgramDirectory()) == platform::dos::kOk) {
+  int error = file.Open(kHelpFileName, platform::Current().ProgramDirectory());
+  if (error == platform::dos::kFileNotFound || error == platform::dos::kPathNotFound) {
+    ui::MessageBox("Help is not available: " + std::string(kHelpFileName) + " was not found.");
+  } else if (error != platform::dos::kOk) {
+    ui::MessageBox("Help is not available: " + std::string(kHelpFileName) + " cannot be read (" +
+                   DosErrorText(error) + ").");
+  } else {
     uint32_t position = kHelpRootNode;
     HelpSearch search = FindHelpNode(file, HelpUpperCase(ui::state.HelpTopic), ui::state.HelpItem,
                                      kHelpRootNode, position);
@@ -80,19 +91,19 @@ void ShowHelp() {
       ui::MessageBox("Cannot find help item for \"" + ui::state.HelpTopic + ".\"");
       position = kHelpRootNode;
     }
-    if (search != HelpSearch::FileError) ShowHelpPage(file, position);
+    if (search == HelpSearch::FileError || !ShowHelpPage(file, position)) ShowHelpDamaged();
   }
   ui::RestoreCursor(cursor, shape);
   ui::state.HelpBusy = false;
 }
 
-void ShowHelpPage(const HelpFile& file, uint32_t position) {
+bool ShowHelpPage(const HelpFile& file, uint32_t position) {
   HelpPage page;
-  if (!ReadHelpPage(file, position, page)) return;
+  if (!ReadHelpPage(file, position, page)) return false;
   const Placement p = PlacePage(page);
   ui::WindowRecord window;
   ui::OpenWindow(window, p.top, p.left, p.bottom, p.right, true);
-  if (!window.Open) return;
+  if (!window.Open) return true;
   for (int i = 1; i <= p.lines; ++i) {
     std::string line = HelpDisplayLine(page.lines[i - 1]).substr(0, p.width);
     ui::WriteAt(p.top + i, p.left + 2, ui::Colour(ui::kTextColour), line);
@@ -111,10 +122,12 @@ void ShowHelpPage(const HelpFile& file, uint32_t position) {
       if (scan == platform::scan::kDown) selected = selected == count ? 1 : selected + 1;
     } else if (key == platform::ch::kCr && count > 0) {
       uint32_t child = 0;
-      if (HelpChildPosition(file, position, selected, child)) ShowHelpPage(file, child);
+      if (!HelpChildPosition(file, position, selected, child) || !ShowHelpPage(file, child)) {
+        ShowHelpDamaged();
+      }
     } else if (key == platform::ch::kEsc) {
       ui::CloseWindow(window);
-      return;
+      return true;
     }
   }
 }

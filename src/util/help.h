@@ -15,12 +15,13 @@ inline constexpr const char* kHelpFileName = "QUILLON.HLP";
 // Installs ShowHelp as GetKey's F1 hook; help is not open.
 void InitialiseHelp();
 
-// The F1 hook: shows the page of HelpTopic and HelpItem. While it runs, the help busy flag of
+// The F1 hook: shows the page of HelpTopic and HelpItem; when the help file is missing,
+// unreadable or damaged, a message says so. While it runs, the help busy flag of
 // the key reader (InHelp) is set, so that F1 reaches the help window as an ordinary key.
 void ShowHelp();
 
 // Shows the page of the node at position and handles its keys until Esc; Enter on a selected
-// cross-reference shows that page over this one.
-void ShowHelpPage(const HelpFile& file, uint32_t position);
+// cross-reference shows that page over this one. False when the page cannot be read.
+bool ShowHelpPage(const HelpFile& file, uint32_t position);
 
 }  // namespace quillon::util

@@ -1,6 +1,8 @@
 #include "comm/incoming.h"
 
 #include "comm/session_fixture.h"
+#include "comm/status_line.h"
+#include "platform/serial_test_support.h"
 #include "ui/colours.h"
 
 namespace quillon::comm {
@@ -137,16 +139,31 @@ TEST_F(IncomingTest, LongLinesAreCutAt255Characters) {
   EXPECT_EQ(session.CurrentLine.size(), kMaxLineLength);
 }
 
-TEST_F(IncomingTest, XoffWhenTheRingFillsAndXonWhenItEmpties) {
-  Receive(std::string(7200, 'x'));
+TEST_F(IncomingTest, XoffOnceWhenTheRingFillsXonOnceWhenItDrainsAndNeitherIsEchoed) {
+  auto far = std::make_shared<platform::testing::TestFarEnd::Shared>();
+  platform::testing::AnswerNumber("5551212", far);
+  serial.Settings.Speed = 57600;
+  SerialOpen();
+  SendLine("ATDT5551212");
+  fake.Advance(4);
+  ASSERT_TRUE(CarrierDetect());
+  ASSERT_TRUE(serial.LocalEcho);
+  ProcessAll();
+  far->received.clear();
+
+  far->Say(std::string(7200, 'x') + "\r\n", fake.Now());
+  fake.Advance(3);
   ProcessIncomingChar();
   EXPECT_FALSE(serial.FlowOn);
-  Receive("\r\n");
-  ProcessIncomingChar();
-  ProcessIncomingChar();
-  ProcessAll();
+  UpdateStatusLine();
   EXPECT_EQ(Row(25)[56], 'X');
-  EXPECT_FALSE(serial.FlowOn);  // no byte came from the line since the XOFF
+  int processed = 1;
+  for (; RxAvailable(); ++processed) ProcessIncomingChar();
+  EXPECT_EQ(processed, 7202);  // every byte once, and no XOFF came back into the ring
+  EXPECT_TRUE(serial.FlowOn);
+  EXPECT_EQ(Row(25)[56], ' ');
+  fake.Advance(0.1);
+  EXPECT_EQ(far->received, "\x13\x11");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/fake/fake_platform.h"
 #include "platform/serial_test_support.h"
 #include "platform/serial_uart.h"
@@ -181,25 +184,27 @@ TEST_F(SerialPortTest, HangUpDropsDtrKeepsTheRingsTextAndRaisesDtrOnTheNextByte)
   EXPECT_GE(fake().Now() - start, 0.1 - 1e-9);
 }
 
-TEST_F(SerialPortTest, FullRingKeepsTheNewestByteInTheLastSlot) {
+TEST_F(SerialPortTest, AFullRingHoldsTheLineBackAndLosesNothing) {
   serial.Settings.Speed = 57600;
   Call();
   serial.RxHead = serial.RxTail = 0;
   std::string burst;
-  for (int i = 0; i < kRingSize + 4; ++i) burst += static_cast<char>('a' + i % 26);
+  for (int i = 0; i < 3 * kRingSize; ++i) burst += static_cast<char>('a' + i % 23);
   far->Say(burst, fake().Now());
-  fake().Advance(3);
-  EXPECT_EQ(serial.RxHead, kRingSize - 1);
+  fake().Advance(10);
+  EXPECT_EQ(serial.RxHead, kRingSize - 1);  // full: 8191 unread bytes
   EXPECT_EQ(serial.RxTail, 0);
-  EXPECT_TRUE(serial.RxWrapped);
-  EXPECT_EQ(serial.ReceiveRing[kRingSize - 1], static_cast<uint8_t>(burst.back()));
-  uint8_t byte = 0;
-  RxGetChar(byte);
-  EXPECT_EQ(byte, 'a');
-  far->Say("!", fake().Now());
-  fake().Advance(0.1);
-  std::string rest = ReadAll();
-  EXPECT_EQ(rest, burst.substr(1, kRingSize - 2) + "!");
+  EXPECT_TRUE(serial.RxHeld);
+  // An echo into a full ring is dropped rather than emptying it.
+  RxInject('!');
+  EXPECT_EQ(serial.RxHead, kRingSize - 1);
+
+  std::string got;
+  for (int round = 0; round < 20 && got.size() < burst.size(); ++round) {
+    got += ReadAll();
+    fake().Advance(1);
+  }
+  EXPECT_TRUE(got == burst) << got.size();
 }
 
 TEST_F(SerialPortTest, RxLineBack) {
@@ -214,28 +219,6 @@ TEST_F(SerialPortTest, RxLineBack) {
   serial.RxHead = serial.RxTail = kRingSize - 4;
   for (char c : std::string("\nacross\r\nnext")) RxInject(static_cast<uint8_t>(c));
   EXPECT_EQ(RxLineBack(1), "across");
-}
-
-TEST_F(SerialPortTest, WaitLineQuietAndFlushUntilQuiet) {
-  Call();
-  double start = fake().Now();
-  EXPECT_TRUE(WaitLineQuiet());
-  EXPECT_NEAR(fake().Now() - start, 36 / platform::kTicksPerSecond, 0.01);
-
-  start = fake().Now();
-  far->Say("x", start + 1);
-  fake().TypeText("k");  // a key typed ahead neither ends the wait nor is lost
-  EXPECT_FALSE(WaitLineQuiet());
-  EXPECT_NEAR(fake().Now() - start, 1, 0.01);
-  EXPECT_TRUE(fake().KeyWaiting());
-  ReadAll();
-
-  start = fake().Now();
-  far->Say("one", start + 0.5);
-  far->Say("two", start + 2.0);
-  FlushUntilQuiet();
-  EXPECT_FALSE(RxAvailable());
-  EXPECT_GT(fake().Now() - start, 3.9);
 }
 
 TEST_F(SerialPortTest, SaveAndRestoreTheRing) {
@@ -259,14 +242,21 @@ TEST_F(SerialPortTest, ALineThatCannotBeOpenedIsShownOnce) {
   EXPECT_FALSE(CarrierDetect());
 }
 
-TEST(SerialPortLine, EveryByteCrossesATcpCableBothWays) {
+// The port opened on a tcp: cable to a listener of the test's, on the real clock.
+class SerialPortLine : public ::testing::Test {
+ protected:
+  SerialPortLine() {
+    live.platform.env["QUILLON_COM1"] = "tcp:127.0.0.1:" + listener.Port();
+    serial.Settings = SerialSettings{};
+    InitialiseSerialPort();
+    serial.LocalEcho = false;
+    SerialOpen();
+  }
   SerialFixture<platform::testing::LivePlatform> live;
   platform::testing::Listener listener;
-  live.platform.env["QUILLON_COM1"] = "tcp:127.0.0.1:" + listener.Port();
-  serial.Settings = SerialSettings{};
-  InitialiseSerialPort();
-  serial.LocalEcho = false;
-  SerialOpen();
+};
+
+TEST_F(SerialPortLine, EveryByteCrossesATcpCableBothWays) {
   std::string all_bytes;
   for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
   SendChar(0);  // raises DTR: the cable connects
@@ -276,7 +266,7 @@ TEST(SerialPortLine, EveryByteCrossesATcpCableBothWays) {
   platform::testing::WriteTo(listener.Peer(), all_bytes);
   std::string received;
   for (int i = 0; i < 500 && received.size() < 256; ++i) {
-    WaitLineQuiet();
+    platform::Current().Wait(platform::Current().Now() + 0.05);
     while (RxAvailable()) {
       uint8_t byte = 0;
       RxGetChar(byte);
@@ -287,6 +277,55 @@ TEST(SerialPortLine, EveryByteCrossesATcpCableBothWays) {
   EXPECT_TRUE(CarrierDetect());
   HangUp();
   EXPECT_FALSE(CarrierDetect());
+}
+
+// A peer that floods a tcp: cable: the program reads only as far as the ring can take, so the
+// peer is held back by TCP while the program does not read, the waits still return, and
+// everything arrives in order once the program reads.
+TEST_F(SerialPortLine, AFloodOverATcpCableIsHeldBackAndArrivesWhole) {
+  SendChar('A');
+  ASSERT_TRUE(listener.Accept());
+  int peer = listener.Peer();
+  int small = 16384;
+  setsockopt(peer, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+
+  constexpr size_t kTotal = 1 << 19;
+  std::string flood(kTotal, '\0');
+  for (size_t i = 0; i < kTotal; ++i) flood[i] = static_cast<char>(i * 7 + i / 251);
+  std::atomic<size_t> written{0};
+  std::thread writer([&] {
+    while (written < kTotal) {
+      size_t piece = std::min<size_t>(4096, kTotal - written);
+      ssize_t n = send(peer, flood.data() + written, piece, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      written += static_cast<size_t>(n);
+    }
+    shutdown(peer, SHUT_WR);
+  });
+
+  platform::Platform& p = platform::Current();
+  for (int i = 0; i < 30; ++i) p.Wait(p.Now() + 0.01);  // each poll point returns
+  size_t heldAt = written;
+  EXPECT_LT(heldAt, kTotal / 2);  // TCP holds the peer: the program took only what fits
+  EXPECT_TRUE(serial.RxHeld);
+
+  std::string received;
+  for (int idle = 0; received.size() < kTotal && idle < 200;) {
+    if (!RxAvailable()) {
+      p.Wait(p.Now() + 0.01);
+      ++idle;
+      continue;
+    }
+    uint8_t byte = 0;
+    RxGetChar(byte);
+    received += static_cast<char>(byte);
+    idle = 0;
+  }
+  shutdown(peer, SHUT_RDWR);  // a writer still blocked gives up
+  writer.join();
+  EXPECT_EQ(received.size(), kTotal);
+  EXPECT_TRUE(received == flood);
+  HangUp();
 }
 
 }  // namespace

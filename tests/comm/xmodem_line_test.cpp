@@ -4,6 +4,7 @@
 
 #include "comm/xmodem_far_ends.h"
 #include "comm/xmodem_fixture.h"
+#include "comm/xmodem_link.h"
 #include "comm/xmodem_receive.h"
 #include "comm/xmodem_send.h"
 #include "platform/fake/fake_platform.h"
@@ -212,6 +213,99 @@ TEST_F(XmodemLineTest, DroppedCarrierEndsInACancelAfterTenTimeOuts) {
   EXPECT_EQ(xmodem.ErrorCount, 10);
   EXPECT_LT(fake().Now() - start, 300);
   EXPECT_TRUE(Received() == Pattern(5000).substr(0, 2048));
+}
+
+// A line that never goes quiet: a byte of noise every 50 ms, from the moment the call is up.
+class Babbler : public platform::FarEnd {
+ public:
+  Babbler(double start, std::string& received) : next_(start), received_(received) {}
+  Status State() const override { return Status::Connected; }
+  void Send(uint8_t byte, double) override { received_ += static_cast<char>(byte); }
+  bool Peek(uint8_t& byte, double& due) override {
+    byte = static_cast<uint8_t>('a' + count_ % 26);
+    due = next_;
+    return true;
+  }
+  void Pop() override {
+    ++count_;
+    next_ += 0.05;
+  }
+  void HangUp() override {}
+  double NextEventTime() const override { return next_; }
+  void Service(double) override {}
+  void StartAt(double time) { next_ = time; }
+
+ private:
+  double next_;
+  int count_ = 0;
+  std::string& received_;
+};
+
+TEST_F(XmodemLineTest, TheQuietLineWaitTakesTwoSecondsAndEndsAtAByteOrEsc) {
+  std::string fromUs;
+  Babbler* babbler = nullptr;
+  Connect([&] {
+    auto made = std::make_unique<Babbler>(platform::kForever, fromUs);
+    babbler = made.get();
+    return made;
+  });
+  double start = fake().Now();
+  babbler->StartAt(start + 3.5);
+  EXPECT_TRUE(WaitLineQuiet());
+  EXPECT_NEAR(fake().Now() - start, 36 / platform::kTicksPerSecond, 0.01);
+
+  EXPECT_FALSE(WaitLineQuiet());  // the first byte comes 1.5 s into this wait
+  EXPECT_NEAR(fake().Now() - start, 3.5, 0.01);
+  EXPECT_FALSE(xmodem.TransferDone);
+
+  fake().PressKey('x', 0.01);  // any other key is read and ignored
+  fake().PressKey(27, 0.5);
+  serial.RxTail = serial.RxHead;
+  double until = fake().Now() + 60;
+  EXPECT_EQ(PurgeLine(0, until), Purge::Noisy);
+  EXPECT_TRUE(xmodem.TransferDone);
+  EXPECT_LT(fake().Now(), until - 55);
+  fake().Advance(0.1);
+  EXPECT_EQ(fromUs, "\x18\x18");  // Esc cancelled the transfer
+}
+
+TEST_F(XmodemLineTest, ANeverQuietLineEndsAtTheErrorLimitOrAtEsc) {
+  struct Case {
+    const char* name;
+    bool upload;
+    double escAfter;  // 0: no key
+  };
+  const Case cases[] = {
+      {"download", false, 0},
+      {"download, Esc during a purge", false, 20},
+      {"upload", true, 0},
+      {"upload, Esc during a purge", true, 20},
+  };
+  testing::WriteHostFile(dir.Path() / "UP.BIN", Pattern(5000));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ResetTransferState(kSpeed);
+    SerialOpen();
+    std::string fromUs;
+    Connect([&] { return std::make_unique<Babbler>(fake().Now(), fromUs); });
+    if (c.escAfter > 0) fake().PressKey(27, c.escAfter);
+    double start = fake().Now();
+    bool done = c.upload ? XmodemSend1K("C:\\UP.BIN") : XmodemReceive1K("C:\\IN.BIN");
+    double took = fake().Now() - start;
+    EXPECT_FALSE(done);
+    EXPECT_EQ(session.Aborted, c.upload && c.escAfter > 0);  // only Esc in an upload aborts
+    ASSERT_GE(fromUs.size(), 2u);
+    EXPECT_EQ(fromUs.substr(fromUs.size() - 2), "\x18\x18");
+    if (c.escAfter > 0) {
+      EXPECT_LT(took, c.escAfter + 3);  // at once, but for the cancel's two pauses
+      EXPECT_LT(xmodem.ErrorCount, 10);
+    } else {
+      EXPECT_EQ(xmodem.ErrorCount, 10);
+      EXPECT_LT(took, 400);
+    }
+    HangUp();
+    fake().Advance(1);
+  }
 }
 
 TEST_F(XmodemLineTest, LineNoiseNeverCorruptsAFile) {

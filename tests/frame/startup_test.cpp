@@ -1,5 +1,8 @@
 #include "frame/startup.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "frame/exit_reminder.h"
 #include "frame/frame_fixture.h"
 #include "settings/switches.h"
@@ -103,6 +106,53 @@ TEST_F(StartUpTest, ExitReminderListsTheLastDownloadFirst) {
   EXPECT_TRUE(settings::state.DownloadedFiles.Empty());
   EXPECT_EQ(Row(5), std::string(80, ' '));
   EXPECT_EQ(Cell(80, 25).attr, 0x1E);
+}
+
+// A QUILLON.CFG that cannot be used is reported at start in a message box (each one whole, down
+// to its "Press any key..."), and a save that fails at the end on the standard output.
+TEST_F(StartUpTest, SettingsThatCannotBeUsedOrSavedAreReported) {
+  struct Case {
+    const char* name;
+    bool directory;  // QUILLON.CFG is a directory, else a damaged file
+    const char* atStart;
+    const char* atEnd;
+  };
+  const Case cases[] = {
+      {"damaged", false, "kept as QUILLON.BAK; the default settings are in use.",
+       "The settings were not saved: QUILLON.CFG cannot be written (Access denied).\n"},
+      {"unreadable", true,
+       "QUILLON.CFG cannot be read (Access denied). The default settings "
+       "are in use; nothing is saved over it.",
+       "The settings were not saved: QUILLON.CFG could not be read at start and is left as it "
+       "was.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(directory + "/QUILLON.CFG");
+    std::filesystem::remove_all(directory + "/QUILLON.BAK");
+    if (c.directory) {
+      std::filesystem::create_directory(directory + "/QUILLON.CFG");
+    } else {
+      std::ofstream(directory + "/QUILLON.CFG") << "1.01 and then nothing that loads";
+    }
+    std::string shown;
+    fake.Then([&] {
+      for (int row = 1; row <= 25; ++row) {
+        std::string text = Row(row).substr(21, 37);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (!text.empty() && text != std::string(text.size(), '\xC4')) shown += text + " ";
+      }
+    });
+    fake.PressKey(' ');
+    InitialiseProgram();
+    EXPECT_NE(shown.find(c.atStart), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Press any key..."), std::string::npos) << shown;
+
+    // The save at the end fails: the file's place is taken by a directory.
+    std::filesystem::remove_all(directory + "/QUILLON.CFG");
+    std::filesystem::create_directory(directory + "/QUILLON.CFG");
+    EXPECT_EQ(ExitReminder(), c.atEnd);
+  }
 }
 
 }  // namespace

@@ -4,14 +4,18 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "core/database.h"
 #include "core/service.h"
@@ -126,6 +130,108 @@ TEST(Server, ACallerThatHangsUpEndsItsCall) {
   close(fd);
   for (int i = 0; i < 50 && server.Calls() == 1; ++i) server.Poll(0.02);
   EXPECT_EQ(server.Calls(), 0u);
+}
+
+// A connected, non-blocking socket to the server.
+int Dial(const Server& server) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  return fd;
+}
+
+TEST(Server, ACallerThatSendsWithoutReadingIsDropped) {
+  Service service(":memory:", SeedPath());
+  Server server(service, CallOptions{}, false, 64 * 1024);
+  // A line with small buffers, so that what the caller leaves unread soon backs up into the
+  // server.
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  int small = 4096;
+  setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  setsockopt(ends[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  fcntl(ends[1], F_SETFL, O_NONBLOCK);
+  server.AddLine(ends[0], ends[0], true);
+  int fd = ends[1];
+  std::string received;
+  auto serveFor = [&](const char* text) {
+    for (int i = 0; i < 200 && received.find(text) == std::string::npos; ++i) {
+      server.Poll(0.02);
+      char buffer[4096];
+      ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got > 0) received.append(buffer, static_cast<std::size_t>(got));
+    }
+    return received.find(text) != std::string::npos;
+  };
+  ASSERT_EQ(write(fd, "HHH", 3), 3);
+  ASSERT_TRUE(serveFor("U#"));
+  const std::string logOn = "HRQ93861,MOSSFERN\r";
+  ASSERT_EQ(write(fd, logOn.data(), logOn.size()), static_cast<ssize_t>(logOn.size()));
+  ASSERT_TRUE(serveFor("P 1?"));
+
+  // From now on the caller only sends: about 300 bytes of answer for every five sent.
+  const std::string help = "HELP\r";
+  int sent = 0;
+  for (; sent < 2000 && server.Calls() == 1; ++sent) {
+    ASSERT_EQ(write(fd, help.data(), help.size()), static_cast<ssize_t>(help.size()));
+    server.Poll(0);
+  }
+  EXPECT_EQ(server.Calls(), 0u);
+  EXPECT_LT(sent, 1000);
+  // The caller finds the line closed once it reads what reached it.
+  char buffer[4096];
+  ssize_t got = 1;
+  for (int i = 0; i < 1000 && got != 0; ++i) got = read(fd, buffer, sizeof buffer);
+  EXPECT_EQ(got, 0);
+  close(fd);
+}
+
+// At the open-file limit the server rests instead of waking for the connection it cannot
+// take, and takes it once a descriptor is free.
+TEST(Server, AtTheOpenFileLimitTheServerWaitsForAFreeDescriptor) {
+  Service service(":memory:", SeedPath());
+  Server server(service, CallOptions{});
+  std::string error;
+  ASSERT_TRUE(server.Listen("127.0.0.1:0", error)) << error;
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> fillers;
+  for (int fd = open("/dev/null", O_RDONLY); fd >= 0; fd = open("/dev/null", O_RDONLY)) {
+    fillers.push_back(fd);
+  }
+  ASSERT_GE(fillers.size(), 4u);
+  close(fillers.back());  // room for the caller's socket, none for the server's
+  fillers.pop_back();
+  int caller = Dial(server);
+  EXPECT_GE(caller, 0);
+
+  int polls = 0;
+  for (double end = MonotonicNow() + 0.5; MonotonicNow() < end; ++polls) server.Poll(0.1);
+  EXPECT_LT(polls, 50);  // each poll rested until its time was up
+  EXPECT_EQ(server.Calls(), 0u);
+
+  // One free for the call, and two more: the sanitizers check memory through a pipe.
+  for (int i = 0; i < 3; ++i) {
+    close(fillers.back());
+    fillers.pop_back();
+  }
+  for (int i = 0; i < 100 && server.Calls() == 0; ++i) server.Poll(0.05);
+  EXPECT_EQ(server.Calls(), 1u);
+
+  for (int fd : fillers) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  close(caller);
 }
 
 TEST(OrviadProgram, BuildsItsDatabaseFromTheSeedAndServesStandardInput) {

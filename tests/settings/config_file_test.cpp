@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
+#include "settings/program_state.h"
 #include "support/temp_drive.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
@@ -93,6 +96,7 @@ class ConfigFileTest : public ::testing::Test {
     ui::InitialiseScreen();
     ui::Initialise();
     SetDefaults();
+    state = State{};
   }
   void TearDown() override { platform::SetCurrent(nullptr); }
   platform::FakePlatform fake_;
@@ -335,28 +339,92 @@ TEST_F(ConfigFileTest, ColoursOfTheScreenGoThroughAttributeTable) {
   EXPECT_EQ(Config.MonoColours, ui::kMonochromeDefaults);
 }
 
-TEST_F(ConfigFileTest, StartingWithoutAReadableFileWritesTheDefaults) {
+TEST_F(ConfigFileTest, AFirstStartWritesTheDefaultsAndAGoodFileLoads) {
   Config.UserId = "CHANGED";
-  StartConfiguration();
+  ConfigStart start = StartConfiguration();
+  EXPECT_EQ(start.Found, ConfigStart::Outcome::Created);
+  EXPECT_EQ(start.SaveError, 0);
   std::string bytes;
   ASSERT_EQ(platform::dos::ReadWholeFile("QUILLON.CFG", bytes), platform::dos::kOk);
   EXPECT_EQ(bytes, DefaultFile());
   EXPECT_FALSE(platform::dos::FileExists("QUILLON.BAK"));
 
-  // A damaged file starts the program with the defaults too, and is kept aside.
-  std::string damaged = ThreeSetFile().substr(0, 900);
-  ASSERT_EQ(platform::dos::WriteWholeFile("QUILLON.CFG", damaged), platform::dos::kOk);
-  Config.UserId = "CHANGED";
-  StartConfiguration();
-  EXPECT_EQ(Config.UserId, "HRQ93861");
-  ASSERT_EQ(platform::dos::ReadWholeFile("QUILLON.BAK", bytes), platform::dos::kOk);
-  EXPECT_EQ(bytes, damaged);
-
-  // A good file is loaded as it is.
   ASSERT_EQ(platform::dos::WriteWholeFile("QUILLON.CFG", ThreeSetFile()), platform::dos::kOk);
-  StartConfiguration();
+  EXPECT_EQ(StartConfiguration().Found, ConfigStart::Outcome::Loaded);
   EXPECT_EQ(Config.UserId, "AAAA0001");
   EXPECT_EQ(GuildHouses.GuildHouseCount, 2);
+}
+
+TEST_F(ConfigFileTest, EveryDamagedFileIsKeptForItsOwnerAndNoneIsDeleted) {
+  const std::string names[] = {"QUILLON.BAK", "QUILLON.BA1", "QUILLON.BA2"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    std::string damaged = ThreeSetFile().substr(0, 900 + static_cast<size_t>(i));
+    ASSERT_EQ(platform::dos::WriteWholeFile("QUILLON.CFG", damaged), platform::dos::kOk);
+    Config.UserId = "CHANGED";
+    ConfigStart start = StartConfiguration();
+    EXPECT_EQ(start.Found, ConfigStart::Outcome::Damaged);
+    EXPECT_EQ(start.KeptAs, names[i]);
+    EXPECT_EQ(Config.UserId, "HRQ93861");
+    std::string bytes;
+    ASSERT_EQ(platform::dos::ReadWholeFile(names[i], bytes), platform::dos::kOk);
+    EXPECT_EQ(bytes, damaged);
+    struct stat info {};
+    ASSERT_EQ(stat((root_ + "/" + names[i]).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // The defaults were written at once, as on a first start.
+    ASSERT_EQ(platform::dos::ReadWholeFile("QUILLON.CFG", bytes), platform::dos::kOk);
+    EXPECT_EQ(bytes, DefaultFile());
+  }
+  for (const std::string& name : names) EXPECT_TRUE(platform::dos::FileExists(name));
+}
+
+TEST_F(ConfigFileTest, AFileThatCannotBeReadIsNoDamageAndIsNeverWrittenOver) {
+  // A directory of that name cannot be read, whoever runs the program.
+  std::filesystem::create_directory(root_ + "/QUILLON.CFG");
+  std::ofstream(root_ + "/QUILLON.CFG/inside") << "kept";
+  ConfigStart start = StartConfiguration();
+  EXPECT_EQ(start.Found, ConfigStart::Outcome::Unreadable);
+  EXPECT_EQ(start.Error, platform::dos::kAccessDenied);
+  EXPECT_EQ(start.SaveError, 0);
+  EXPECT_EQ(Config.UserId, "HRQ93861");
+  EXPECT_FALSE(platform::dos::FileExists("QUILLON.BAK"));
+  EXPECT_EQ(SaveConfiguration(), platform::dos::kAccessDenied);
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/QUILLON.CFG/inside"));
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/QUILLON.$$$"));
+
+  // A file its owner may not read, where permissions hold (not for root).
+  std::filesystem::remove_all(root_ + "/QUILLON.CFG");
+  if (geteuid() == 0) return;
+  ASSERT_EQ(platform::dos::WriteWholeFile("QUILLON.CFG", ThreeSetFile()), platform::dos::kOk);
+  chmod((root_ + "/QUILLON.CFG").c_str(), 0);
+  start = StartConfiguration();
+  EXPECT_EQ(start.Found, ConfigStart::Outcome::Unreadable);
+  EXPECT_EQ(SaveConfiguration(), platform::dos::kAccessDenied);
+  chmod((root_ + "/QUILLON.CFG").c_str(), 0600);
+  std::string bytes;
+  ASSERT_EQ(platform::dos::ReadWholeFile("QUILLON.CFG", bytes), platform::dos::kOk);
+  EXPECT_EQ(bytes, ThreeSetFile());
+}
+
+TEST_F(ConfigFileTest, ASaveThatFailsSaysSoAndLeavesTheOldFileWhole) {
+  ASSERT_EQ(platform::dos::WriteWholeFile("QUILLON.CFG", ThreeSetFile()), platform::dos::kOk);
+  ASSERT_EQ(StartConfiguration().Found, ConfigStart::Outcome::Loaded);
+  Config.UserId = "NEWUSER";
+  // The new file cannot be written beside the old one.
+  std::filesystem::create_directory(root_ + "/QUILLON.$$$");
+  EXPECT_EQ(SaveConfiguration(), platform::dos::kAccessDenied);
+  std::string bytes;
+  ASSERT_EQ(platform::dos::ReadWholeFile("QUILLON.CFG", bytes), platform::dos::kOk);
+  EXPECT_EQ(bytes, ThreeSetFile());
+  std::filesystem::remove(root_ + "/QUILLON.$$$");
+
+  // The new file cannot take the old one's place.
+  std::filesystem::remove(root_ + "/QUILLON.CFG");
+  std::filesystem::create_directory(root_ + "/QUILLON.CFG");
+  EXPECT_EQ(SaveConfiguration(), platform::dos::kAccessDenied);
+  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/QUILLON.CFG"));
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/QUILLON.$$$"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/ask_file_name.h"
 
+#include <filesystem>
+
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "support/temp_drive.h"
@@ -77,6 +79,14 @@ TEST_F(AskFileNameTest, MissingFileThatMustExistAndBadNames) {
   name = "nodir\\x.txt";
   Enter();
   fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("Bad file name! (err=")); });
+  Esc();
+  EXPECT_FALSE(AskFileName(name, false, true));
+
+  // A file that may not be created (here a directory holds the name) is refused as such.
+  ASSERT_TRUE(std::filesystem::create_directory(drive_.Path() / "LOCKED.TXT"));
+  name = "locked.txt";
+  Enter();
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("Access denied! (err=5)")); });
   Esc();
   EXPECT_FALSE(AskFileName(name, false, true));
 

@@ -203,28 +203,41 @@ TEST_F(HelpTest, AnUnknownTopicIsReportedAndTheRootPageShown) {
   ExpectKeyAfterHelp();
 }
 
-TEST_F(HelpTest, AMissingOrDamagedFileShowsNothing) {
+TEST_F(HelpTest, AMissingUnreadableOrDamagedFileSaysWhyHelpIsNotAvailable) {
   std::string good = Compile(kSource);
   std::string badChild = good;
   badChild[12] = '\x7F';  // the root's first child points past the end of the file
   struct Case {
     const char* what;
     std::string bytes;  // empty: no help file at all
+    const char* why;
   } cases[] = {
-      {"missing", ""},
-      {"too short", "\x04\x00"},
-      {"child count past the end", std::string("\x09\0\0\0\0\0\0\0\xFF", 9)},
-      {"child past the end", badChild},
+      {"missing", "", "was not found."},
+      {"unreadable", "", "cannot be read (Access denied)."},
+      {"too short", "\x04\x00", "is damaged."},
+      {"child count past the end", std::string("\x09\0\0\0\0\0\0\0\xFF", 9), "is damaged."},
+      {"child past the end", badChild, "is damaged."},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     platform::dos::DeleteFile(kHelpFileName);
+    std::filesystem::remove_all(root_ + "/program/QUILLON.HLP");
     if (!c.bytes.empty()) UseHelpFile(c.bytes);
+    // A directory in the help file's place cannot be read, whoever runs the program.
+    if (std::string(c.what) == "unreadable") {
+      std::filesystem::create_directory(root_ + "/program/QUILLON.HLP");
+    }
     std::vector<platform::Cell> before = Snapshot();
     F1("Missing", 0, 5, 5);
-    fake.Then([&] { EXPECT_EQ(Snapshot(), before) << c.what; });
+    fake.Then([&] {
+      EXPECT_TRUE(fake.ScreenContains("Help is not available: QUILLON.HLP"));
+      EXPECT_TRUE(fake.ScreenContains(c.why));
+    });
+    fake.TypeText(" ");
+    fake.Then([&] { EXPECT_EQ(Snapshot(), before); });
     ExpectKeyAfterHelp();
-    EXPECT_TRUE(fake.Video().CursorVisible()) << c.what;
-    EXPECT_EQ(ui::ScreenCursorColumn(), 5) << c.what;
+    EXPECT_TRUE(fake.Video().CursorVisible());
+    EXPECT_EQ(ui::ScreenCursorColumn(), 5);
   }
 }
 
