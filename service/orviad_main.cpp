@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "  --mail-waiting      announce waiting mail\n"
     "  --notice NAME       deliver a notice from NAME\n"
     "  --drop-at POINT     drop the carrier at logon, greeting, move, text, download,\n"
-    "                      upload or bye\n"
+    "                      upload, mail or bye\n"
     "  --noise RATE[:SEED] replace this share of the bytes sent by random ones\n"
     "  --idle SECONDS      hang up after this long without input (default 900)\n"
     "  --help, --version\n";

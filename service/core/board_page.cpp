@@ -25,10 +25,6 @@ constexpr const char* kMenu =
 constexpr const char* kMenuCommands[] = {"NEW", "BRO", "CAT", "IND"};
 constexpr int kMenuLeave = 5;
 
-std::string Plural(int count, const char* word) {
-  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
-
 // A topic's line of the new-message summary, such as
 //    3 new messages in topic 2: "Best targets for a first night out"
 std::string NewsLine(const BoardTopic& topic) {

@@ -1,6 +1,5 @@
 #include "core/board_posting.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "core/board_chatter.h"
@@ -8,6 +7,7 @@
 #include "core/board_range.h"
 #include "core/board_store.h"
 #include "core/call.h"
+#include "core/mail_compose.h"
 #include "core/text.h"
 #include "core/text_entry.h"
 
@@ -15,14 +15,6 @@ namespace quillon::orviad {
 namespace {
 
 constexpr std::size_t kMaxHeaderLines = 3;
-constexpr std::size_t kMaxSubject = 60;
-constexpr std::size_t kMaxAddressees = 20;
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  return text;
-}
 
 // ---- REP ----
 
@@ -200,114 +192,6 @@ class NewTopic : public Dialogue {
   std::vector<std::string> header_;
 };
 
-// ---- SEND ----
-
-// The addresses of a line (separated by blanks or commas), or the first that is no member's.
-struct Addresses {
-  std::vector<std::string> members;
-  std::string unknown;
-};
-
-Addresses ReadAddresses(Database& db, const std::string& line) {
-  Addresses addresses;
-  std::string text = line;
-  std::replace(text.begin(), text.end(), ',', ' ');
-  for (const std::string& word : SplitOn(text, ' ', text.size() + 1)) {
-    if (word.empty()) continue;
-    std::string address = Upper(word);
-    if (AccountName(db, address).empty() || addresses.members.size() >= kMaxAddressees) {
-      addresses.unknown = address.substr(0, 12);
-      break;
-    }
-    if (std::find(addresses.members.begin(), addresses.members.end(), address) ==
-        addresses.members.end()) {
-      addresses.members.push_back(address);
-    }
-  }
-  return addresses;
-}
-
-// The addressees and subject of a message sent by OV Mail; then the line editor.
-class SendByMail : public Dialogue {
- public:
-  explicit SendByMail(Board board) : board_(std::move(board)) {}
-
-  void Start(Call& call) override {
-    call.Say("Send a message by OV Mail.\n");
-    Resume(call);
-  }
-
-  void Resume(Call& call) override {
-    static constexpr const char* kQuestions[] = {"To:", "CC:", "Subject:"};
-    call.Say(kQuestions[step_]);
-  }
-
-  void Line(Call& call, const std::string& line) override {
-    if (step_ == 2) {
-      std::string subject = Trim(line).substr(0, kMaxSubject);
-      call.Push(std::make_unique<TextEntry>([board = board_, recipients = recipients_, subject](
-                                                Call& c, const std::vector<std::string>& lines) {
-        Save(c, board, recipients, subject, lines);
-      }));
-      call.Finish(this);
-      return;
-    }
-    Addresses addresses = ReadAddresses(board_.db(), line);
-    if (!addresses.unknown.empty() || (step_ == 0 && addresses.members.empty())) {
-      call.Say(addresses.unknown.empty()
-                   ? "The message needs an address.\n"
-                   : "There is no member with the address " + addresses.unknown + ".\n");
-      call.Say("The message is not sent.\n");
-      call.Finish(this);
-      return;
-    }
-    for (const std::string& member : addresses.members) {
-      if (std::find(recipients_.begin(), recipients_.end(), member) == recipients_.end()) {
-        recipients_.push_back(member);
-      }
-    }
-    ++step_;
-    Resume(call);
-  }
-
- private:
-  static void Save(Call& call, Board board, const std::vector<std::string>& recipients,
-                   const std::string& subject, const std::vector<std::string>& lines) {
-    if (lines.empty()) {
-      call.Say("There is nothing to send; the message is not sent.\n");
-      return;
-    }
-    std::string sender = AccountName(board.db(), board.user());
-    BoardChanges changes(board.db());
-    for (const std::string& recipient : recipients) {
-      if (!board.db()
-               .Prepare("INSERT INTO letters(recipient, sender, subject, sent, body)"
-                        " VALUES(?,?,?,?,?)")
-               .Bind(1, recipient)
-               .Bind(2, sender)
-               .Bind(3, subject)
-               .Bind(4, call.options().today)
-               .Bind(5, Joined(lines))
-               .Run()) {
-        call.Say("The message could not be sent; please send it again later.\n");
-        return;
-      }
-    }
-    if (!changes.Commit()) {
-      call.Say("The message could not be sent; please send it again later.\n");
-      return;
-    }
-    std::string names;
-    for (const std::string& recipient : recipients)
-      names += (names.empty() ? "" : ", ") + recipient;
-    call.Say("Your message is sent to " + names + ".\n");
-  }
-
-  Board board_;
-  int step_ = 0;  // 0 To, 1 CC, 2 Subject
-  std::vector<std::string> recipients_;
-};
-
 // ---- IGN ----
 
 Reply Ignore(Call& call, BoardPage& page, const std::string& rest) {
@@ -351,7 +235,9 @@ Reply PostingCommand(Call& call, BoardPage& page, const std::string& word,
     return Reply::kDone;
   }
   if (word == "SEND" && rest.empty()) {
-    call.Push(std::make_unique<SendByMail>(page.board()));
+    LetterDraft draft;
+    draft.sender = AddressOf(call.db(), call.user());
+    call.Push(std::make_unique<LetterForm>(std::move(draft), "Send a message by OV Mail.", true));
     return Reply::kDone;
   }
   return Reply::kUnknown;

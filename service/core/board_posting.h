@@ -12,9 +12,8 @@
 //                the third, or after "*S", comes "Is the header complete (Y/N)?"; N takes it
 //                again), then the first message in the line editor. "*S" starts the topic:
 //                "Topic t started in Category n." and "Message 1 added to topic t."
-//   SEND         "To:", "CC:" (may be empty), "Subject:", then the line editor; "*S" leaves a
-//                letter in OV Mail for every member named (user numbers, separated by blanks
-//                or commas). An address that is no member's ends it at once.
+//   SEND         a letter by OV Mail from the member (core/mail_compose.h): "To:", "CC:" (may
+//                be empty), "Subject:", then the line editor.
 //   IGN t [PER]  (also t-u) marks the topics' messages read; with PER their new messages
 //                are not shown as new again.
 #pragma once

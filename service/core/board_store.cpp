@@ -83,22 +83,6 @@ std::string AccountName(Database& db, const std::string& userId) {
   return query.Step() ? query.Text(0) : std::string();
 }
 
-// ---- BoardChanges ----
-
-BoardChanges::BoardChanges(Database& db) : db_(db), open_(db.Exec("SAVEPOINT board")) {}
-
-BoardChanges::~BoardChanges() {
-  if (open_) db_.Exec("ROLLBACK TO board; RELEASE board");
-}
-
-bool BoardChanges::Commit() {
-  if (!open_) return false;
-  open_ = false;
-  if (db_.Exec("RELEASE board")) return true;
-  db_.Exec("ROLLBACK TO board; RELEASE board");
-  return false;
-}
-
 // ---- Board ----
 
 Board::Board(Database& db, std::string page, std::string user)

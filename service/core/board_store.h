@@ -58,19 +58,8 @@ bool CreateBoardSchema(Database& db);
 // The name of the account `userId`; empty when there is none.
 std::string AccountName(Database& db, const std::string& userId);
 
-// Groups database changes: all of them stay, or (when Commit is not reached) none.
-class BoardChanges {
- public:
-  explicit BoardChanges(Database& db);
-  ~BoardChanges();
-  BoardChanges(const BoardChanges&) = delete;
-  BoardChanges& operator=(const BoardChanges&) = delete;
-  bool Commit();
-
- private:
-  Database& db_;
-  bool open_;
-};
+// The board groups its changes with the database's savepoint.
+using BoardChanges = Changes;
 
 // One GuildHouse's board as one member sees it.
 class Board {

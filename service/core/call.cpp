@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/mail_store.h"
 #include "core/service.h"
 #include "core/text.h"
 #include "core/world.h"
@@ -245,10 +246,7 @@ void Call::Greet() {
   member.Bind(1, user_);
   if (member.Step()) Say("Good day, " + member.Text(0) + ".\n");
   if (options_.primeTime) Say("PRIME TIME rates apply to this call.\n");
-  Statement letters =
-      db().Prepare("SELECT COUNT(*) FROM letters WHERE recipient = ? AND is_read = 0");
-  letters.Bind(1, user_);
-  std::int64_t waiting = letters.Step() ? letters.Int(0) : 0;
+  std::int64_t waiting = LettersWaitingAtLogOn(db(), user_, options_.today, TimeOfDay());
   if (waiting == 0 && options_.mailWaiting) waiting = 1;
   if (waiting > 0) {
     Say("You have " + std::to_string(waiting) + (waiting == 1 ? " LETTER" : " LETTERS") +
@@ -355,6 +353,7 @@ void Call::PageCommand(const std::string& raw) {
     page_->Exit(*this);
   } else {
     reply = page_->Command(*this, line);
+    if (reply == Reply::kUnknown && service_.PageCommand(*this, line)) reply = Reply::kDone;
   }
   if (reply == Reply::kUnknown) Reject();
   if (reply == Reply::kBadChoice) RejectChoice();

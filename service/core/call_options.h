@@ -16,6 +16,7 @@ inline constexpr const char* kText = "text";          // at the first line of a 
 inline constexpr const char* kDownload = "download";  // after the first block of a download
 inline constexpr const char* kUpload = "upload";      // after the first block of an upload
 inline constexpr const char* kBye = "bye";            // when "BYE" arrives, before "OFF"
+inline constexpr const char* kMail = "mail";          // once the first letter listed went out
 }  // namespace drop
 
 struct CallOptions {

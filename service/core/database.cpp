@@ -102,4 +102,18 @@ std::int64_t Database::LastInsertId() const {
   return sqlite3_last_insert_rowid(db_);
 }
 
+Changes::Changes(Database& db) : db_(db), open_(db.Exec("SAVEPOINT changes")) {}
+
+Changes::~Changes() {
+  if (open_) db_.Exec("ROLLBACK TO changes; RELEASE changes");
+}
+
+bool Changes::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  if (db_.Exec("RELEASE changes")) return true;
+  db_.Exec("ROLLBACK TO changes; RELEASE changes");
+  return false;
+}
+
 }  // namespace quillon::orviad

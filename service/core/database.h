@@ -61,4 +61,19 @@ class Database {
   std::string error_;
 };
 
+// Groups database changes in a savepoint: all of them stay, or (when Commit is not reached)
+// none. Groups may nest.
+class Changes {
+ public:
+  explicit Changes(Database& db);
+  ~Changes();
+  Changes(const Changes&) = delete;
+  Changes& operator=(const Changes&) = delete;
+  bool Commit();
+
+ private:
+  Database& db_;
+  bool open_;
+};
+
 }  // namespace quillon::orviad

@@ -55,6 +55,9 @@ class Module {
   virtual bool GuildHouseChoice(Call&, const std::string& /*page*/, int /*choice*/) {
     return false;
   }
+  // Takes a command that works at every page (OV Mail's READ) when the page itself does not
+  // know it; false when the module has no such command.
+  virtual bool PageCommand(Call&, const std::string& /*line*/) { return false; }
 
   // Seed records of the module's own kinds, stored in the seed's transaction. StoreSeed is
   // asked only for the kinds OwnsSeedKind names; false with `error` (or an empty one when the

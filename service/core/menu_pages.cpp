@@ -63,6 +63,7 @@ std::unique_ptr<Page> MenuPages::Open(Call& call, const std::string& number) {
                                           {"GuildHouse Directory", "400"},
                                           {"File Transfer Area", "88"},
                                           {"Suggestion Box", "98"},
+                                          {"OV Mail", "200"},
                                       });
   }
   if (number == "400") {

@@ -6,6 +6,7 @@
 
 #include "core/board_pages.h"
 #include "core/guildhouse_pages.h"
+#include "core/mail_pages.h"
 #include "core/menu_pages.h"
 #include "core/seed.h"
 #include "core/suggestion_pages.h"
@@ -20,6 +21,7 @@ Service::Service(const std::string& dbPath, const std::string& seedPath) : db_(d
   modules_.push_back(std::make_unique<TransferPages>());
   modules_.push_back(std::make_unique<SuggestionPages>());
   modules_.push_back(std::make_unique<BoardPages>());
+  modules_.push_back(std::make_unique<MailPages>());
   if (!db_.Ok()) {
     error_ = "cannot open database " + dbPath + ": " + db_.Error();
     return;
@@ -72,6 +74,11 @@ bool Service::GuildHouseChoice(Call& call, const std::string& page, int choice) 
   return std::any_of(modules_.begin(), modules_.end(), [&](const auto& module) {
     return module->GuildHouseChoice(call, page, choice);
   });
+}
+
+bool Service::PageCommand(Call& call, const std::string& line) {
+  return std::any_of(modules_.begin(), modules_.end(),
+                     [&](const auto& module) { return module->PageCommand(call, line); });
 }
 
 }  // namespace quillon::orviad

@@ -38,6 +38,8 @@ class Service {
   // Choice `choice` of the GuildHouse page `page`, from whichever module serves it; false
   // when none does.
   bool GuildHouseChoice(Call& call, const std::string& page, int choice);
+  // A command that works at every page, from whichever module takes it; false when none does.
+  bool PageCommand(Call& call, const std::string& line);
 
  private:
   bool Seed(const std::string& seedPath);

@@ -34,6 +34,16 @@ std::vector<std::string> SplitOn(const std::string& text, char separator, std::s
   return parts;
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "\n") + lines[i];
+  return text;
+}
+
+std::string Plural(long long count, const char* word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
 bool IsNumber(const std::string& text) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text) {

@@ -21,9 +21,6 @@ CREATE TABLE IF NOT EXISTS library_files(
   uploader TEXT NOT NULL, uploaded TEXT NOT NULL, is_text INTEGER NOT NULL,
   description TEXT NOT NULL, keywords TEXT NOT NULL, downloads INTEGER NOT NULL DEFAULT 0,
   content BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS letters(
-  id INTEGER PRIMARY KEY, recipient TEXT NOT NULL, sender TEXT NOT NULL, subject TEXT NOT NULL,
-  sent TEXT NOT NULL, body TEXT NOT NULL, is_read INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS products(
   number INTEGER PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS conference_rooms(
@@ -84,17 +81,6 @@ bool StoreRecord(Database& db, const SeedRecord& r, std::string& error) {
         .Bind(6, Field(r, "description"))
         .Bind(7, Field(r, "keywords"))
         .BindBlob(8, SeedFileContent(r))
-        .Run();
-  }
-  if (r.kind == "letter") {
-    if (!Require(r, {"to", "from", "subject", "date", "text"}, error)) return false;
-    return db
-        .Prepare("INSERT INTO letters(recipient, sender, subject, sent, body) VALUES(?,?,?,?,?)")
-        .Bind(1, Upper(Field(r, "to")))
-        .Bind(2, Field(r, "from"))
-        .Bind(3, Field(r, "subject"))
-        .Bind(4, Field(r, "date"))
-        .Bind(5, Field(r, "text"))
         .Run();
   }
   if (r.kind == "product") {

@@ -10,6 +10,7 @@
 
 #include "core/board_chatter.h"
 #include "core/board_store.h"
+#include "core/mail_store.h"
 #include "core/service.h"
 #include "service/board_driver.h"
 
@@ -33,15 +34,7 @@ class BoardPosting : public ::testing::Test {
   // with "*S"; returns the output of "*S" up to `prompt`.
   std::string TypeBlock(BoardCall& board, const std::vector<std::string>& lines,
                         const std::string& prompt = "1 ?") {
-    board.line().Send("*B\r");
-    EXPECT_TRUE(board.line().WaitFor("READY"));
-    for (const std::string& line : lines) {
-      board.line().Take();
-      board.line().Send(line + "\r");
-      EXPECT_TRUE(board.line().WaitFor("\n")) << "each line is answered with a line feed";
-    }
-    board.line().Send("\x03\r\r");
-    EXPECT_TRUE(board.line().WaitForPrompt(">"));
+    EXPECT_TRUE(testing::TypeBlock(board.line(), lines));
     return board.Command("*S", prompt);
   }
 
@@ -206,11 +199,15 @@ TEST_F(BoardPosting, ANewTopicCanBeRetypedOrAbandoned) {
 }
 
 TEST_F(BoardPosting, SendLeavesALetterForEveryAddressee) {
-  auto Letters = [&](const char* to) {
-    Statement query =
-        service_.db().Prepare("SELECT COUNT(*) FROM letters WHERE recipient = ? AND subject = ?");
-    query.Bind(1, std::string(to)).Bind(2, std::string("About the UART"));
-    return query.Step() ? query.Int(0) : -1;
+  // The letters about the UART that reached the account `user`.
+  auto Letters = [&](const char* user) {
+    std::size_t more = 0;
+    std::vector<Letter> found;
+    for (Letter& letter :
+         UnreadLetters(service_.db(), AddressOf(service_.db(), user), 1 << 20, more)) {
+      if (letter.subject == "About the UART") found.push_back(std::move(letter));
+    }
+    return found;
   };
   BoardCall board(service_, "HRQ93861,MOSSFERN,615;1");
   board.line().Take();
@@ -219,14 +216,15 @@ TEST_F(BoardPosting, SendLeavesALetterForEveryAddressee) {
   ASSERT_TRUE(board.line().Command("MVB55102, TST10001", "Subject:"));
   ASSERT_TRUE(board.line().Command("About the UART", ">"));
   TypeBlock(board, {"The FIFO trigger level matters.", "Morris"});
-  for (const char* to : {"KPL20417", "MVB55102", "TST10001"}) EXPECT_EQ(Letters(to), 1) << to;
-  Statement letter = service_.db().Prepare(
-      "SELECT sender, sent, body FROM letters WHERE recipient = 'KPL20417' AND subject = ?");
-  letter.Bind(1, std::string("About the UART"));
-  ASSERT_TRUE(letter.Step());
-  EXPECT_EQ(letter.Text(0), "Quillon Demo Member");
-  EXPECT_EQ(letter.Text(1), "911213");
-  EXPECT_EQ(letter.Text(2), "The FIFO trigger level matters.\nMorris");
+  for (const char* to : {"KPL20417", "MVB55102", "TST10001"}) {
+    EXPECT_EQ(Letters(to).size(), 1u) << to;
+  }
+  std::vector<Letter> letter = Letters("KPL20417");
+  ASSERT_EQ(letter.size(), 1u);
+  EXPECT_EQ(letter[0].sender, "J.DOE");
+  EXPECT_EQ(letter[0].senderName, "Quillon Demo Member");
+  EXPECT_EQ(letter[0].sent, "911213");
+  EXPECT_EQ(letter[0].body, "The FIFO trigger level matters.\nMorris");
 
   for (const char* to : {"NOBODY99", ""}) {
     ASSERT_TRUE(board.line().Command("SEND", "To:"));
@@ -236,7 +234,7 @@ TEST_F(BoardPosting, SendLeavesALetterForEveryAddressee) {
   ASSERT_TRUE(board.line().Command("SEND", "To:"));
   ASSERT_TRUE(board.line().Command("KPL20417", "CC:"));
   EXPECT_EQ(LineBack(board.Command("KPL20417 X"), 2), "There is no member with the address X.");
-  EXPECT_EQ(Letters("KPL20417"), 1);
+  EXPECT_EQ(Letters("KPL20417").size(), 1u);
 }
 
 TEST_F(BoardPosting, IgnoredTopicsLeaveTheNewMessagesForNowOrForGood) {

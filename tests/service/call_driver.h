@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/call.h"
 #include "core/service.h"
@@ -111,6 +112,22 @@ class CallDriver : public LineDriver<Call> {
 
   Call& call() { return peer(); }
 };
+
+// Types `lines` into the line editor as a block, as the system does: "*B", each line after
+// the line feed that answers the one before, then the break character; true when the editor's
+// ">" prompt came back.
+template <class Peer>
+bool TypeBlock(LineDriver<Peer>& line, const std::vector<std::string>& lines) {
+  line.Send("*B\r");
+  if (!line.WaitFor("READY")) return false;
+  for (const std::string& text : lines) {
+    line.Take();
+    line.Send(text + "\r");
+    if (!line.WaitFor("\n")) return false;  // each line is answered with a line feed
+  }
+  line.Send("\x03\r\r");
+  return line.WaitForPrompt(">");
+}
 
 // The n-th complete line before the line being received (n = 1: the last complete line),
 // without its line end: what the system reads back to recognise rejections.

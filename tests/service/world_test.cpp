@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/database.h"
+#include "core/mail_store.h"
 #include "core/password.h"
 #include "core/seed.h"
 #include "core/service.h"
@@ -89,7 +90,7 @@ TEST(Seed, TheDemoWorldHasWhatTheProgramNeeds) {
     EXPECT_EQ(houses.Int(2) > 0, houses.Int(1) != 0) << page;
   }
   EXPECT_GE(count, 3);
-  EXPECT_TRUE(db.Prepare("SELECT 1 FROM letters WHERE recipient = 'HRQ93861'").Step());
+  EXPECT_GT(CountUnread(db, AddressOf(db, "HRQ93861")), 0);
   EXPECT_TRUE(db.Prepare("SELECT 1 FROM products").Step());
 }
 

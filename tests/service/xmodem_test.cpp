@@ -2,29 +2,18 @@
 // NAKs, the first EOT answered with NAK, repeated and damaged blocks, cancels, dropped calls.
 #include <gtest/gtest.h>
 
-#include "core/crc16.h"
 #include "core/database.h"
 #include "core/service.h"
 #include "core/xmodem.h"
 #include "service/call_driver.h"
+#include "service/xmodem_peer.h"
 
 namespace quillon::orviad {
 namespace {
 
 using testing::CallDriver;
+using testing::Packet;
 using testing::SeedPath;
-
-std::string Packet(unsigned number, std::string data, std::size_t size = 128) {
-  data.resize(size, xmodem::kFill);
-  std::uint16_t crc = Crc16(data);
-  std::string packet(1, size == 1024 ? xmodem::kStx : xmodem::kSoh);
-  packet.push_back(static_cast<char>(number & 0xFF));
-  packet.push_back(static_cast<char>(~number & 0xFF));
-  packet += data;
-  packet.push_back(static_cast<char>(crc >> 8));
-  packet.push_back(static_cast<char>(crc & 0xFF));
-  return packet;
-}
 
 class XmodemService : public ::testing::Test {
  protected:
