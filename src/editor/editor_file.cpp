@@ -77,15 +77,20 @@ void LoadText(EditorText& text, const std::string& fileName, int64_t startPos, i
   text.Home();
 }
 
+std::string TextFileBytes(const EditorText& text, bool noMarkers) {
+  std::string bytes;
+  for (const TextLine& line : text.lines) {
+    if (line.paragraphStart && !noMarkers) bytes += "\x14\r\n";
+    bytes += line.text;
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
 bool SaveText(EditorText& text, const std::string& fileName, bool append, bool noMarkers) {
   bool written = true;
   if (!fileName.empty()) {
-    std::string bytes;
-    for (const TextLine& line : text.lines) {
-      if (line.paragraphStart && !noMarkers) bytes += "\x14\r\n";
-      bytes += line.text;
-      bytes += "\r\n";
-    }
+    const std::string bytes = TextFileBytes(text, noMarkers);
     dos::DosFile file;
     int error = append ? file.Open(fileName, dos::DosFile::Access::ReadWrite) : dos::kFileNotFound;
     if (error == dos::kOk) error = file.Seek(file.Size());

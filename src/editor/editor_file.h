@@ -16,6 +16,9 @@ namespace quillon::editor {
 void LoadText(EditorText& text, const std::string& fileName, int64_t startPos = 0,
               int64_t endPos = 0);
 
+// The text in the file form, with a marker line before each paragraph start unless noMarkers.
+std::string TextFileBytes(const EditorText& text, bool noMarkers);
+
 // Writes the text (appended at the file's end, or replacing the file), with a marker line before
 // each paragraph start unless noMarkers, and then releases the lines (the text becomes one empty
 // line). Nothing is written for an empty name. Returns false when writing failed.

@@ -14,6 +14,7 @@
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "mail/mail_state.h"
+#include "mail/outgoing_items.h"
 #include "platform/platform.h"
 #include "script/script_file.h"
 #include "script/script_state.h"
@@ -47,8 +48,9 @@ bool InitialiseProgram() {
   comm::InitialiseSerialPort();
   comm::InitialiseXmodem();
   comm::InitialiseSession();
-  comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
-  mail::InitialiseMail();      // the message base and the reader
+  comm::InitialiseTerminal();    // installs the editor's file-name and key hooks
+  mail::InitialiseMail();        // the message base and the reader
+  mail::InstallOutgoingHooks();  // the reader's reply, forward and address list
   board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.

@@ -181,4 +181,35 @@ bool IsTopicSeparator(const std::string& line) {
   return line == kBoardSeparator;
 }
 
+namespace {
+
+// Line k when it belongs to the message ending before line e; empty otherwise.
+std::string MessageTextLine(int32_t k, int32_t e) {
+  return k < e ? MessageLine(k) : std::string();
+}
+
+}  // namespace
+
+bool FindAuthor(ReaderMode mode, int32_t h, int32_t e, std::string& address, std::string& name) {
+  name.clear();
+  address.clear();
+  if (mode == ReaderMode::Mail) {
+    std::string rest = MessageTextLine(h + 2, e);
+    if (ui::NextWord(rest) != "From:") return false;
+    address = ui::NextWord(rest);
+    name = rest;
+  } else {
+    std::string rest;
+    for (int32_t k = h + 1; k <= h + 3; ++k) {
+      rest = MessageTextLine(k, e);
+      address = ui::NextWord(rest);
+      if (address != "Sub:" && address != "Message") break;
+      address.clear();
+    }
+    size_t close = rest.rfind(']');
+    if (rest.starts_with("[") && close != std::string::npos) name = rest.substr(0, close + 1);
+  }
+  return !address.empty();
+}
+
 }  // namespace quillon::mail

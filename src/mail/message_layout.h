@@ -51,6 +51,12 @@ struct TopicNumbers {
 };
 TopicNumbers HeaderTopicNumbers(const std::string& headerLine);
 
+// The author of the message with header line h and end line e in the open base: a board message
+// names the address on the first of lines h + 1 .. h + 3 that is not its subject or its
+// "Message" line, with the name in brackets behind it (empty without); a letter has a "From:"
+// line two after its header with the address and the name. False when there is none.
+bool FindAuthor(ReaderMode mode, int32_t h, int32_t e, std::string& address, std::string& name);
+
 // The line before a bulletin board's header of the first message of a topic.
 bool IsTopicSeparator(const std::string& line);
 

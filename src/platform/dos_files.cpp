@@ -337,6 +337,11 @@ int ReplaceFile(const std::string& from, const std::string& to) {
   return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : ErrorFromErrno(errno);
 }
 
+std::string NameBeside(const std::string& dosName, const std::string& tempName) {
+  const size_t cut = dosName.find_last_of(":\\/");
+  return (cut == std::string::npos ? std::string() : dosName.substr(0, cut + 1)) + tempName;
+}
+
 int OpenForAppend(DosFile& file, const std::string& dosName) {
   int error = file.Open(dosName, DosFile::Access::Write);
   if (error == kFileNotFound) return file.Create(dosName);

@@ -93,6 +93,9 @@ int RenameFile(const std::string& from, const std::string& to);
 // Puts the file `from` in the place of `to` in one step, replacing an existing `to`: a rewrite
 // written whole beside its target replaces it only then. Both names lie in one directory.
 int ReplaceFile(const std::string& from, const std::string& to);
+// The name tempName in the directory of dosName (its drive and path), so that a file rewritten
+// through it is replaced on its own drive.
+std::string NameBeside(const std::string& dosName, const std::string& tempName);
 // Opens the file for writing at its end, creating it when it does not exist.
 int OpenForAppend(DosFile& file, const std::string& dosName);
 // Makes the file readable and writable by its owner alone.

@@ -1,0 +1,101 @@
+#include "mail/outgoing_file.h"
+
+#include "platform/dos_files.h"
+#include "settings/guildhouse_table.h"
+#include "ui/record_codec.h"
+
+namespace quillon::mail {
+
+namespace dos = platform::dos;
+
+namespace {
+
+constexpr int kOutgoingFlag = 2;
+
+// Writes bytes at a position of an open file.
+int WriteAt(dos::DosFile& file, int64_t position, const std::string& bytes) {
+  int error = file.Seek(position);
+  if (error == dos::kOk) error = file.Write(bytes.data(), bytes.size());
+  return error;
+}
+
+// Cuts the file back to its former size after a failed append.
+void CutBack(dos::DosFile& file, int64_t size) {
+  if (file.Seek(size) == dos::kOk) file.Truncate();
+}
+
+}  // namespace
+
+std::string OutgoingItemsFile() {
+  return settings::CurrentWorkFile(".REP");
+}
+
+int LoadOutgoingChain(const std::string& fileName, OutgoingChain& chain) {
+  chain = OutgoingChain{};
+  std::string bytes;
+  int error = dos::ReadWholeFile(fileName, bytes);
+  if (error == dos::kOk) chain = ReadOutgoingChain(bytes);
+  return error;
+}
+
+AppendResult AppendItem(OutgoingItem& item, const std::string& textBytes,
+                        const std::string& fileName, int64_t& position) {
+  OutgoingChain chain;
+  int error = LoadOutgoingChain(fileName, chain);
+  if (error != dos::kOk && error != dos::kFileNotFound) return AppendResult::Failed;
+  if (chain.damaged) return AppendResult::Damaged;
+
+  const bool created = error == dos::kFileNotFound;
+  dos::DosFile file;
+  error = created ? file.Create(fileName) : file.Open(fileName, dos::DosFile::Access::ReadWrite);
+  if (error != dos::kOk) return AppendResult::Failed;
+  // An empty file starts afresh at byte 0.
+  position = chain.size;
+  item.active = true;
+  item.nextItem = 0;
+  error = WriteAt(file, position, EncodeOutgoingItem(item) + textBytes);
+  if (error == dos::kOk && !chain.items.empty()) {
+    ui::RecordWriter link;
+    link.I32(static_cast<int32_t>(position));
+    error = WriteAt(file, chain.items.back().position + kNextItemOffset, link.Bytes());
+  }
+  if (error == dos::kOk) error = file.Close();
+  if (error != dos::kOk) {
+    CutBack(file, chain.size);
+    file.Close();
+    if (created) dos::DeleteFile(fileName);
+    return AppendResult::Failed;
+  }
+  return AppendResult::Appended;
+}
+
+bool SetItemActive(const std::string& fileName, int64_t position, bool active) {
+  dos::DosFile file;
+  if (file.Open(fileName, dos::DosFile::Access::ReadWrite) != dos::kOk) return false;
+  int error = WriteAt(file, position + kActiveOffset, std::string(1, active ? '\1' : '\0'));
+  int closed = file.Close();
+  return error == dos::kOk && closed == dos::kOk;
+}
+
+void TidyOutgoingItems() {
+  const std::string name = OutgoingItemsFile();
+  bool& waiting = settings::CurrentEntry().ActivityFlags[kOutgoingFlag];
+  OutgoingChain chain;
+  int error = LoadOutgoingChain(name, chain);
+  if (error == dos::kFileNotFound) {
+    waiting = false;
+    return;
+  }
+  waiting = true;
+  if (error != dos::kOk || chain.damaged) return;
+  for (const ChainItem& item : chain.items) {
+    if (item.record.active) return;
+  }
+  if (dos::DeleteFile(name) == dos::kOk) waiting = false;
+}
+
+std::string DamagedFileMessage(const std::string& fileName) {
+  return "File " + fileName + " is damaged. Only its whole items are used and it is not changed.";
+}
+
+}  // namespace quillon::mail

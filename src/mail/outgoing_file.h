@@ -1,0 +1,41 @@
+// The outgoing-items file on disk: reading its chain, appending an item with its text, changing
+// an item's active flag in place, and the tidy-up after delivery. No screen.
+//
+// Nothing written is lost: a new item is written whole at the end of the file before the chain
+// is linked to it, and a failed write is cut off again; a damaged file is read as far as its
+// items are whole and never written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mail/outgoing_item.h"
+
+namespace quillon::mail {
+
+// <WorkFileBase>.REP of the current GuildHouse ("MAIL.REP" for the Mail pseudo-entry).
+std::string OutgoingItemsFile();
+
+// Reads the chain of a file. A DOS error code: kFileNotFound for a missing file (an empty
+// chain), another code when it cannot be read.
+int LoadOutgoingChain(const std::string& fileName, OutgoingChain& chain);
+
+enum class AppendResult { Appended, Damaged, Failed };
+
+// Appends the record (active, last in the chain) and its text to the file, creating the file
+// when it is missing; position receives the record's byte position. On failure the file is as
+// it was; a damaged file is not touched.
+AppendResult AppendItem(OutgoingItem& item, const std::string& textBytes,
+                        const std::string& fileName, int64_t& position);
+
+// Sets or clears the active flag of the record at position. False when that failed.
+bool SetItemActive(const std::string& fileName, int64_t position, bool active);
+
+// Deletes the current GuildHouse's outgoing-items file when it holds no active item, and sets
+// ActivityFlags[2] to whether it still exists. A damaged file is kept.
+void TidyOutgoingItems();
+
+// The message that tells the user a file is damaged.
+std::string DamagedFileMessage(const std::string& fileName);
+
+}  // namespace quillon::mail
