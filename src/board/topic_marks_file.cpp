@@ -34,4 +34,27 @@ std::string TopicMarkFileName() {
   return settings::CurrentWorkFile(".TMK");
 }
 
+namespace dos = platform::dos;
+
+int ReadTopicMark(dos::DosFile& file, int32_t n, TopicMarkRecord& record) {
+  if (n < 1) return dos::kReadFault;
+  char bytes[kTopicMarkRecordSize];
+  size_t got = 0;
+  int error = file.Seek(int64_t{n - 1} * kTopicMarkRecordSize);
+  if (error == dos::kOk) error = file.Read(bytes, sizeof bytes, got);
+  if (error != dos::kOk) return error;
+  if (got != sizeof bytes) return dos::kReadFault;
+  record = DecodeTopicMarks(std::string_view(bytes, sizeof bytes)).front();
+  return dos::kOk;
+}
+
+int WriteTopicMark(dos::DosFile& file, int32_t n, const TopicMarkRecord& record) {
+  if (n < 1) return dos::kDiskFull;
+  const std::string bytes = EncodeTopicMarks({record});
+  int error = file.Seek(int64_t{n - 1} * kTopicMarkRecordSize);
+  if (error == dos::kOk) error = file.Write(bytes.data(), bytes.size());
+  if (error == dos::kOk) error = file.Flush();
+  return error;
+}
+
 }  // namespace quillon::board

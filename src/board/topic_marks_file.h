@@ -1,6 +1,7 @@
 // The topic mark file <WorkFileBase>.TMK: 22-byte records of the topics in which the service
 // last reported new messages, each with the download command fragment chosen for it. A record
-// with topic 0 starts a category. Pure codec; no screen.
+// with topic 0 starts a category. The codec and the reads and writes of single records; no
+// screen.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_files.h"
+
 namespace quillon::board {
 
 inline constexpr size_t kTopicMarkRecordSize = 22;
 inline constexpr size_t kMarkTextLength = 16;
+// The new-message count of a topic listed without one (the marks made from the whole list); as
+// a signed number it is -1, and no count is shown.
+inline constexpr uint16_t kNoCount = 0xFFFF;
+// Which operation made the marks: the new-message check, or the whole topic list.
+inline constexpr char kCheckOrigin = 'M';
+inline constexpr char kWholeListOrigin = 'J';
 
 struct TopicMarkRecord {
   uint8_t category = 0;
@@ -29,5 +38,10 @@ std::vector<TopicMarkRecord> DecodeTopicMarks(std::string_view bytes);
 
 // <WorkFileBase>.TMK of the current GuildHouse.
 std::string TopicMarkFileName();
+
+// Record n (1-based) of an open topic mark file; a DOS error code, or kReadFault when the record
+// is not there whole.
+int ReadTopicMark(platform::dos::DosFile& file, int32_t n, TopicMarkRecord& record);
+int WriteTopicMark(platform::dos::DosFile& file, int32_t n, const TopicMarkRecord& record);
 
 }  // namespace quillon::board
