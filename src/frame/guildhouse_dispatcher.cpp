@@ -1,16 +1,17 @@
-// The GuildHouse dispatcher and the GuildHouse list panel.
+// The GuildHouse dispatcher.
+#include "board/bulletin_board_menu.h"
 #include "board/topic_list.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
+#include "library/library_index.h"
 #include "settings/program_state.h"
-#include "ui/menu_screen.h"
-#include "ui/text_utils.h"
 
 namespace quillon::frame {
 
 void GuildHouseDispatcher() {
-  // The menus of this GuildHouse load its topic list when they need it.
+  // The menus of this GuildHouse load its topic list and library index when they need them.
   board::FreeTopicList();
+  library::FreeLibraryIndex();
   int n = settings::state.NavigationCode;
   if (n > settings::GuildHouses.GuildHouseCount) {
     n = settings::GuildHouses.GuildHouseCount;
@@ -20,23 +21,10 @@ void GuildHouseDispatcher() {
   while (n >= 1 && settings::state.NavigationCode == n) {
     bool library = settings::state.GuildHouseSection == 2 &&
                    settings::GuildHouses.Entry(n).Page != settings::kNoLibraryPage;
-    library ? SoftwareLibraryMenu() : BulletinBoardMenu();
+    library ? SoftwareLibraryMenu() : board::BulletinBoardMenu();
   }
+  library::FreeLibraryIndex();
   board::FreeTopicList();
-}
-
-void ShowGuildHouseList() {
-  ui::BeginMenuScreen("GuildHouses", false, 3, 42, 15, 80);
-  for (int i = 1; i <= settings::kMaxGuildHouses; ++i) {
-    std::string letter(1, static_cast<char>(64 + i));
-    if (i <= settings::GuildHouses.GuildHouseCount) {
-      const settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(i);
-      char mark = entry.HasActivity() ? static_cast<char>(ui::kOptionMark) : ' ';
-      ui::MenuOption(mark + letter, ui::PadRight(entry.Name, 30));
-    } else {
-      ui::MenuOption(" " + letter, std::string(30, ' '));
-    }
-  }
 }
 
 bool CurrentActivityFlag(int flag) {

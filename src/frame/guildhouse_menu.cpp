@@ -1,6 +1,7 @@
 // The GuildHouse Configuration menu and its commands.
 #include <utility>
 
+#include "board/guildhouse_list.h"
 #include "comm/status_line.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
@@ -20,7 +21,7 @@ namespace {
 void DrawConfigurationMenu() {
   ui::ClearScreenWithBanner();
   comm::UpdateStatusLine();
-  ShowGuildHouseList();
+  board::ShowGuildHouseList();
   ui::BeginMenuScreen("GuildHouse Configuration menu", true, 3, 1, ui::state.ScreenRows - 1, 39);
   ui::MenuHeading("Options:");
   ui::MenuOption("A", "Add a GuildHouse");
@@ -94,7 +95,7 @@ void DeleteGuildHouse() {
     settings::GuildHouses.Entry(i) = std::move(settings::GuildHouses.Entry(i + 1));
   settings::GuildHouses.Entry(count) = settings::GuildHouseEntry{};
   --count;
-  ShowGuildHouseList();
+  board::ShowGuildHouseList();
 }
 
 void SortGuildHouses() {
@@ -107,7 +108,7 @@ void SortGuildHouses() {
       }
     }
   }
-  ShowGuildHouseList();
+  board::ShowGuildHouseList();
   ui::PlaceCommandCursor();
 }
 

@@ -1,5 +1,5 @@
 // The GuildHouse Configuration menu (F6) with its commands and editing window, the
-// "Which GuildHouse?" picker, the GuildHouse dispatcher and the GuildHouse list panel.
+// "Which GuildHouse?" picker and the GuildHouse dispatcher.
 #pragma once
 
 #include "settings/guildhouse_table.h"
@@ -22,8 +22,6 @@ bool ChooseGuildHouse(int& index);
 
 // Shows the menus of the GuildHouse that NavigationCode 1..11 selects until it changes.
 void GuildHouseDispatcher();
-// The "GuildHouses" panel of the main and configuration menus.
-void ShowGuildHouseList();
 // Activity flag n of the current GuildHouse entry.
 bool CurrentActivityFlag(int flag);
 

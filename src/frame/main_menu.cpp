@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "account/misc_options_menu.h"
+#include "board/guildhouse_list.h"
 #include "comm/status_line.h"
 #include "comm/terminal_menu.h"
 #include "comm/terminal_mode.h"
@@ -68,7 +69,7 @@ bool FunctionKey(uint8_t scan) {
 
 void DrawMainMenu() {
   ui::ClearScreenWithBanner();
-  ShowGuildHouseList();
+  board::ShowGuildHouseList();
   script::ShowUserScripts(16);
   ui::BeginMenuScreen("Main menu", true, 3, 1, 24, 39);
   ui::MenuHeading("Main sections:");

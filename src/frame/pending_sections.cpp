@@ -1,6 +1,5 @@
 #include "frame/pending_sections.h"
 
-#include "board/topic_list.h"
 #include "mail/offline_reader.h"
 #include "platform/dos_files.h"
 #include "settings/guildhouse_table.h"
@@ -20,18 +19,12 @@ void NotAvailable(const std::string& section) {
 
 }  // namespace
 
-// Until the section menus exist, a GuildHouse's letter and F2 read the captured messages.
-void BulletinBoardMenu() {
-  if (!platform::dos::FileExists(mail::ReaderMessageFile(false))) {
-    NotAvailable("The Bulletin Board menu");
-    return;
-  }
-  board::LoadTopicList();  // for the topic names; the dispatcher frees it
-  mail::ReadMessagesOffline(false);
-  settings::state.NavigationCode = settings::kToMainMenu;
-}
+// Until the Software Library menu exists, its section says so and the GuildHouse's Bulletin
+// Board menu shows again.
 void SoftwareLibraryMenu() {
-  NotAvailable("The Software Library menu");
+  ui::MessageBox("The Software Library menu is not available in this version.");
+  settings::state.GuildHouseSection = 1;
+  settings::state.NavigationCode = settings::state.CurrentGuildHouse;
 }
 void MailMenu() {
   settings::state.CurrentGuildHouse = settings::kMailEntry;

@@ -2,14 +2,13 @@
 // Each stands in for its subsystem's operation: it says so in a message box and returns with
 // NavigationCode 0. Each is replaced by the real operation when its subsystem is built.
 //
-// Until their menus exist, the Bulletin Board and Mail sections open the off-line reader on the
-// GuildHouse's messages and on the mail when their message file exists.
+// Until its menu exists, the Mail section opens the off-line reader on the mail when its message
+// file exists.
 #pragma once
 
 namespace quillon::frame {
 
-// The menus of the dispatch loop and the section menus of a GuildHouse.
-void BulletinBoardMenu();
+// The menu of the dispatch loop and the library section of a GuildHouse.
 void SoftwareLibraryMenu();
 void MailMenu();
 

@@ -33,8 +33,8 @@ struct State {
   Level* CurrentLevel = nullptr;
 };
 
-// What a script runs of the program frame, which this layer cannot call directly: the frame
-// installs them at start-up.
+// The automatic passes of the program frame, which a script's PERFORM and the GuildHouse menus'
+// pass-2 key run but this layer cannot call directly: the frame installs them at start-up.
 struct PassHooks {
   std::function<void()> RunAutomaticPassOne;
   std::function<void()> RunAutomaticPassTwo;
