@@ -192,10 +192,23 @@ TEST_F(GuildHouseSetupTest, MainMenuListsTheGuildHousesWithTheirMarks) {
 TEST_F(GuildHouseSetupTest, DispatcherTakesTheLastGuildHouseForALargerCode) {
   for (int i = 1; i <= 3; ++i) AddNamed(i, "G" + std::to_string(i));
   settings::state.NavigationCode = 5;
-  fake.TypeText("\r");  // the message of the Bulletin Board menu, not in this version
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("GuildHouse menu - G3 (Bulletin Board")); });
+  fake.TypeText("\x1b");
   GuildHouseDispatcher();
   EXPECT_EQ(settings::state.CurrentGuildHouse, 3);
   EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+
+  // Until the library section is there, it says so and the board shows again.
+  settings::state.NavigationCode = 2;
+  settings::state.GuildHouseSection = 2;
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("The Software Library menu is not")); });
+  fake.TypeText("\r");
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("GuildHouse menu - G2 (Bulletin Board")); });
+  fake.TypeText("\x1b");
+  GuildHouseDispatcher();
+  EXPECT_EQ(settings::state.GuildHouseSection, 1);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+  EXPECT_FALSE(fake.KeyWaiting());
 }
 
 TEST_F(GuildHouseSetupTest, LookUpGuildHouseName) {

@@ -121,8 +121,11 @@ TEST_F(MainMenuTest, LettersBeyondTheConfiguredGuildHousesDoNothing) {
   fake.TypeText("DK");
   fake.TypeText("c");
   fake.Then([&] { EXPECT_FALSE(fake.ScreenContains("You must first")); });
-  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("The Bulletin Board menu")); });
-  fake.TypeText("\r");
+  fake.Then([&] {
+    EXPECT_TRUE(fake.ScreenContains("GuildHouse menu -  (Bulletin Board section)"));
+    EXPECT_EQ(settings::state.CurrentGuildHouse, 3);
+  });
+  fake.TypeText("\x1b");
   EXPECT_TRUE(MainMenu());  // "C" went to GuildHouse 3 and its menu came back
   EXPECT_FALSE(fake.KeyWaiting());
 }
@@ -156,7 +159,7 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
   }
 }
 
-TEST_F(MainMenuTest, AGuildHouseLetterAndF2ReadTheCapturedMessages) {
+TEST_F(MainMenuTest, AGuildHouseLetterOpensItsBoardAndF2ReadsTheMail) {
   settings::GuildHouses.GuildHouseCount = 1;
   settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
   entry.WorkFileBase = "PCPROG";
@@ -172,8 +175,9 @@ TEST_F(MainMenuTest, AGuildHouseLetterAndF2ReadTheCapturedMessages) {
     EXPECT_FALSE(fake.KeyWaiting());
   };
   const platform::KeyWord f2 = platform::MakeKeyWord(scan::F(2), 0);
-  // Nothing captured yet: the sections are not there.
-  open(platform::KeyForChar('a'), "The Bulletin Board menu is not", "\r");
+  // Nothing captured yet: the Mail section is not there.
+  open(platform::KeyForChar('a'), "GuildHouse menu - PC Programmers (Bulletin Board section)",
+       "\x1b");
   open(f2, "The OV Mail menu is not available", "\r");
 
   for (const auto& [stem, lines] :
@@ -184,7 +188,11 @@ TEST_F(MainMenuTest, AGuildHouseLetterAndF2ReadTheCapturedMessages) {
     ASSERT_EQ(platform::dos::WriteWholeFile(std::string(stem) + ".KEY", files.index),
               platform::dos::kOk);
   }
-  open(platform::KeyForChar('A'), "(topic header: message 1 of 3)", "\x1b");
+  fake.TypeText("AR");  // the board's menu, its reader
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("(topic header: message 1 of 3)")); });
+  fake.TypeText("\x1b\x1b");  // the reader, then the menu
+  EXPECT_TRUE(MainMenu());
+  EXPECT_FALSE(fake.KeyWaiting());
   open(f2, "The lenses came today.", "\x1b");
   std::string board;
   ASSERT_EQ(platform::dos::ReadWholeFile("PCPROG.MSG", board), platform::dos::kOk);
