@@ -7,6 +7,7 @@
 #include "board/category_chooser.h"
 #include "board/new_message_check.h"
 #include "board/new_messages.h"
+#include "board/pending_operations.h"
 #include "board/topic_list.h"
 #include "board/topic_marks.h"
 #include "board/topic_marks_file.h"
@@ -168,9 +169,8 @@ bool CommandKey(uint8_t key) {
       RunBoardCommand("", [] { CheckNewMessages(); });
       return true;
     case 'O':
-      // The pending operations come with the sending of the outgoing items.
-      ui::ShowStatus("Not available yet");
-      return false;
+      PendingOperationsCommand();
+      return true;
     case 'G':
     case 'H':
       LogOnTo(key == 'H');

@@ -1,7 +1,8 @@
 #!/bin/bash
 # A GuildHouse's Bulletin Board menu in a real terminal against orviad on TCP: its letter on the
 # main menu, a check for new messages (one call), the topics it found marked on the marking
-# screen and kept in the topic mark file, and the marks the menus then show.
+# screen and kept in the topic mark file, the marks the menus then show, and the next call (O)
+# that downloads the marked topic, whose messages the reader then shows.
 set -u
 build_dir=$(cd "${1:?usage: board_menu.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/lib/tmux.bash"
@@ -55,6 +56,22 @@ screen_ | grep -qF "♦ Download marked topics" || fail "the marked topics are n
 tmux_ send-keys -t e2e Escape
 wait_for "Main sections:"
 screen_ | grep -qF "»A PC Programmers" || fail "the GuildHouse is not marked in the main menu"
+
+# The next call carries the marks out: the topic marked NEW comes down, and the reader shows it.
+tmux_ send-keys -t e2e a
+wait_for "(Bulletin Board section)"
+tmux_ send-keys -t e2e O
+wait_for "(Bulletin Board section)" gone 30
+wait_for "(Bulletin Board section)" present 180
+[ -f "$work/data/PCPROGRA.TMK" ] && fail "the topic mark file is still there after the call"
+screen_ | grep -qF "♦ Download marked topics" && fail "the topics are still marked after the call"
+screen_ | grep -qF "» R Read and reply to messages" || fail "no new messages after the call"
+tmux_ send-keys -t e2e R
+wait_for "message 1 of"
+tmux_ send-keys -t e2e Escape
+wait_for "(Bulletin Board section)"
+tmux_ send-keys -t e2e Escape
+wait_for "Main sections:"
 tmux_ send-keys -t e2e M-F9
 wait_for "QUIL-ENDED 0" present 30
 echo "PASS"
