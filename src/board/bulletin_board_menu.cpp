@@ -84,8 +84,7 @@ void DrawMenu() {
   ui::MenuHeading("Navigation:");
   ui::MenuOption("  \x1B", "Previous GuildHouse");
   ui::MenuOption("  \x1A", "Next GuildHouse");
-  if (entry.Page != settings::kNoLibraryPage)
-    ui::MenuOption("  \x19", "Software Library section");
+  if (entry.Page != settings::kNoLibraryPage) ui::MenuOption("  \x19", "Software Library section");
   ui::MenuOption(" F2", "Go to OV Mail menu");
   ui::MenuOption(" F3", "Go to Miscellaneous Options");
   ui::MenuOption(" F4", "Go to Terminal menu");

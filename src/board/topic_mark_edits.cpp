@@ -129,8 +129,8 @@ void TopicMarkScreen::Reply() {
   // last, whose message base is closed by now.
   mail::state.CurrentMessageStart = 0;
   mail::state.CurrentMessageEnd = 0;
-  mail::NewItem(false, false, static_cast<int16_t>(mark.category),
-                static_cast<int16_t>(mark.topic), false);
+  mail::NewItem(false, false, static_cast<int16_t>(mark.category), static_cast<int16_t>(mark.topic),
+                false);
   ui::RestoreScreen(saved);
 }
 

@@ -132,7 +132,7 @@ TEST_F(BulletinBoardMenuTest, MarkingNeedsACheckFirstUnlessForced) {
   });
   Key(" ");
   fake.Then([&] { EXPECT_EQ(Text(19, 3, 1), " "); });  // the check's result was seen
-  fake.PressKey(platform::MakeKeyWord(50, 0));               // Alt-M
+  fake.PressKey(platform::MakeKeyWord(50, 0));         // Alt-M
   fake.Then([&] { EXPECT_EQ(Text(5, 60, 3), "NEW"); });
   Esc();
   fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("Bulletin Board section")); });

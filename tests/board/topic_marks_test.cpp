@@ -119,8 +119,8 @@ class TopicMarksTest : public mail::OutgoingTest {
   }
 
   const std::vector<TopicMarkRecord> kSmallMarks = {
-      {1, 0, 0, ""},      {1, 1, 9, "KEEP"}, {1, 2, 3, "KEEP"},  {1, 3, 1, "KEEP"},
-      {2, 0, 0, ""},      {2, 4, 12, "KEEP"}, {2, 5, 2, "KEEP"}};
+      {1, 0, 0, ""}, {1, 1, 9, "KEEP"},  {1, 2, 3, "KEEP"}, {1, 3, 1, "KEEP"},
+      {2, 0, 0, ""}, {2, 4, 12, "KEEP"}, {2, 5, 2, "KEEP"}};
 };
 
 TEST_F(TopicMarksTest, TheScreenShowsCategoriesTopicsCountsAndMarks) {
@@ -132,7 +132,8 @@ TEST_F(TopicMarksTest, TheScreenShowsCategoriesTopicsCountsAndMarks) {
     EXPECT_EQ(Text(3, 54, 4), "Msgs");
     EXPECT_EQ(Text(3, 60, 4), "Mark");
     EXPECT_EQ(Cell(30, 3).attr, ui::Colour(ui::kHeadingColour));
-    EXPECT_EQ(Row(4), std::string(28, '\xFA') + "Category 1: Turbo Pascal" + std::string(28, '\xFA'));
+    EXPECT_EQ(Row(4),
+              std::string(28, '\xFA') + "Category 1: Turbo Pascal" + std::string(28, '\xFA'));
     EXPECT_EQ(Cell(1, 4).attr, ui::Colour(ui::kLabelColour));
     EXPECT_EQ(Row(5), ui::PadLeft("Units and overlays", 39) + "    1" + std::string(9, ' ') +
                           "   9" + "  " + ui::PadRight("KEEP", 21));
@@ -195,7 +196,9 @@ TEST_F(TopicMarksTest, TypedMarksAreTakenOnlyWhenValid) {
       {"D<840301\r", "KEEP"},
       {"D<8703\r", "KEEP"},
       {"D<870301\x1b", "KEEP"},
-      {"U" "G.HOLLIS\r", "AUT=G.HOLLIS"},
+      {"U"
+       "G.HOLLIS\r",
+       "AUT=G.HOLLIS"},
       {"uABCDEFGHIJKLMNOP\r", "AUT=ABCDEFGHIJKL"},  // no more than 12 can be typed
       {"U\r", "KEEP"},
       {"#100-9\r", "100-109"},
@@ -223,7 +226,7 @@ TEST_F(TopicMarksTest, TypedMarksStartFromTheCurrentMarkOrTheLastDate) {
   Key("<870301\r");
   fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("S Search for topic")); });
   Scan(scan::kDown);
-  Key("D\r");   // the date accepted last
+  Key("D\r");          // the date accepted last
   Key("#41-59\r#\r");  // the range as it stands
   Scan(scan::kDown);
   Key("UKPL\rU\r");
@@ -237,7 +240,7 @@ TEST_F(TopicMarksTest, TypedMarksStartFromTheCurrentMarkOrTheLastDate) {
 TEST_F(TopicMarksTest, CategoryMovesLandOnTheTopicTheyShow) {
   WriteLong();
   Scan(scan::kCtrlPgDn);  // the last record, 27
-  Key("9");  // the last topic of the first category, 21
+  Key("9");               // the last topic of the first category, 21
   Key("9");  // the first category: its first topic, 2, centred as far as the top allows
   fake.Then([&] { EXPECT_EQ(ui::ScreenCursorRow(), 5); });
   Key("I");  // 2, then down to 3
@@ -331,9 +334,8 @@ TEST_F(TopicMarksTest, TheWholeListMarksEveryTopicAfterAsking) {
   EXPECT_TRUE(ConfirmMarkOrigin(kWholeListOrigin));
   EXPECT_EQ(Entry().TopicMarkOrigin, kWholeListOrigin);
   const std::vector<TopicMarkRecord> whole = {
-      {1, 0, 0, ""},           {1, 1, kNoCount, "KEEP"}, {1, 2, kNoCount, "KEEP"},
-      {1, 3, kNoCount, "KEEP"}, {2, 0, 0, ""},           {2, 4, kNoCount, "KEEP"},
-      {2, 5, kNoCount, "KEEP"}};
+      {1, 0, 0, ""}, {1, 1, kNoCount, "KEEP"}, {1, 2, kNoCount, "KEEP"}, {1, 3, kNoCount, "KEEP"},
+      {2, 0, 0, ""}, {2, 4, kNoCount, "KEEP"}, {2, 5, kNoCount, "KEEP"}};
   EXPECT_EQ(FileText("PCPROG.TMK"), EncodeTopicMarks(whole));
 
   // Marks of the same origin are kept without a question; they show no counts.
