@@ -1,6 +1,7 @@
 #include "frame/pending_sections.h"
 
 #include "board/topic_list.h"
+#include "library/software_library_menu.h"
 #include "mail/offline_reader.h"
 #include "platform/dos_files.h"
 #include "settings/guildhouse_table.h"
@@ -20,18 +21,25 @@ void NotAvailable(const std::string& section) {
 
 }  // namespace
 
-// Until the section menus exist, a GuildHouse's letter and F2 read the captured messages.
+// Until the Bulletin Board menu exists, a GuildHouse's letter reads the captured messages and
+// then goes on to the GuildHouse's Software Library menu (when it has a library).
 void BulletinBoardMenu() {
-  if (!platform::dos::FileExists(mail::ReaderMessageFile(false))) {
+  const bool hasLibrary = settings::CurrentEntry().Page != settings::kNoLibraryPage;
+  if (platform::dos::FileExists(mail::ReaderMessageFile(false))) {
+    board::LoadTopicList();  // for the topic names; the dispatcher frees it
+    mail::ReadMessagesOffline(false);
+  } else if (!hasLibrary) {
     NotAvailable("The Bulletin Board menu");
     return;
   }
-  board::LoadTopicList();  // for the topic names; the dispatcher frees it
-  mail::ReadMessagesOffline(false);
   settings::state.NavigationCode = settings::kToMainMenu;
+  if (hasLibrary && !ui::state.ExitRequested) {
+    settings::state.GuildHouseSection = 2;
+    settings::state.NavigationCode = settings::state.CurrentGuildHouse;
+  }
 }
 void SoftwareLibraryMenu() {
-  NotAvailable("The Software Library menu");
+  library::SoftwareLibraryMenu();
 }
 void MailMenu() {
   settings::state.CurrentGuildHouse = settings::kMailEntry;

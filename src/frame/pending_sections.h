@@ -3,7 +3,8 @@
 // NavigationCode 0. Each is replaced by the real operation when its subsystem is built.
 //
 // Until their menus exist, the Bulletin Board and Mail sections open the off-line reader on the
-// GuildHouse's messages and on the mail when their message file exists.
+// GuildHouse's messages and on the mail when their message file exists; the Bulletin Board
+// section then goes on to the GuildHouse's Software Library menu.
 #pragma once
 
 namespace quillon::frame {
