@@ -67,8 +67,7 @@ class UploadArea : public Dialogue {
         TakeName(call, text);
         break;
       case Stage::kRefused:
-        stage_ = Stage::kArea;
-        break;
+        return call.Finish(this);
       case Stage::kShort:
         file_.description = text.substr(0, 60);
         stage_ = Stage::kLong;
@@ -91,12 +90,13 @@ class UploadArea : public Dialogue {
         Receive(call);
         return;
       case Stage::kAfterTransfer:
-        stage_ = received_ ? Stage::kAdd : Stage::kArea;
+        if (!received_) return call.Finish(this);
+        stage_ = Stage::kAdd;
         break;
       case Stage::kAdd:
         if (Upper(text) == "Y") Store(call);
         if (Upper(text) == "N") call.Say("Upload of " + file_.name + " dropped.\n");
-        if (Upper(text) == "Y" || Upper(text) == "N") stage_ = Stage::kArea;
+        if (Upper(text) == "Y" || Upper(text) == "N") return call.Finish(this);
         break;
     }
     Resume(call);

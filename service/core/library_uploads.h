@@ -3,7 +3,7 @@
 //
 //   "File name?"          a plain name of up to 12 characters not yet in the GuildHouse's
 //                         libraries; a refused one gets a line beginning "c" ("cannot take
-//                         ...") and "Press Enter to go on?"
+//                         ...") and "Press Enter to go on?", then the page prompt
 //   "Short description?"  the line the listing shows
 //   ">"                   the long description, a line at each prompt: "*S" ends it, the tenth
 //                         line ends it by itself
@@ -13,7 +13,7 @@
 //   "Press Enter to go on?"     after the transfer
 //   "Add NAME to library n (Y/N)?"  "Y" adds the file (listed by the next check), "N" drops it
 //
-// "Q" at the library's prompt goes back to the page prompt.
+// Each upload, and "Q" at the library's prompt, ends at the page prompt again.
 #pragma once
 
 #include "core/dialogue.h"

@@ -7,8 +7,4 @@ namespace quillon::library {
 // The steps, on line; `continueVisit` is the visit's flag (see DownloadMarkedFiles).
 void PerformLibraryOperations(bool& continueVisit);
 
-// The steps as a call of their own: on line, the steps, the log-off. After an abort the user
-// lands in terminal mode with the call as it stands.
-void RunLibraryOperationsCommand();
-
 }  // namespace quillon::library

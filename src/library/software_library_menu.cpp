@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/pending_operations.h"
 #include "comm/log_on.h"
 #include "comm/online_screen.h"
 #include "comm/rtc_screen.h"
@@ -10,7 +11,6 @@
 #include "comm/status_line.h"
 #include "library/file_mark_list.h"
 #include "library/library_check.h"
-#include "library/library_operations.h"
 #include "library/library_state.h"
 #include "library/mark_files.h"
 #include "mail/mail_state.h"
@@ -27,7 +27,7 @@
 
 namespace quillon::library {
 
-LibraryMenuHooks menuHooks{RunLibraryOperationsCommand, {}};
+LibraryMenuHooks menuHooks;
 
 namespace {
 
@@ -150,7 +150,7 @@ bool Command(uint8_t key) {
       LibraryCheckCommand();
       return true;
     case 'O':
-      if (menuHooks.PendingOperationsCommand) menuHooks.PendingOperationsCommand();
+      board::PendingOperationsCommand();
       return true;
     case 'G':
       LogOnTo(kLibraryLogOnChoice, false);

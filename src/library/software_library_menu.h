@@ -8,10 +8,8 @@
 
 namespace quillon::library {
 
-// Operations of higher layers the menu starts, installed at start-up.
+// Operations of the program frame the menu starts, installed at start-up.
 struct LibraryMenuHooks {
-  // The pending operations of the current GuildHouse as a call of their own (key O).
-  std::function<void()> PendingOperationsCommand;
   // Automatic pass 2 (key 2).
   std::function<void()> RunAutomaticPassTwo;
 };

@@ -1,14 +1,14 @@
 // The library's pending steps against the service in the same process, on virtual time: marked
 // files downloaded by XMODEM (1K and 128) and as text byte for byte, a browse captured for the
 // off-line reader, a file the service does not know, a transfer cut off in the middle (mark
-// kept, no file), and searches with results and with none.
+// kept, no file), searches with results and with none, and uploads.
 #include <string>
 #include <vector>
 
+#include "board/pending_operations.h"
 #include "comm/online_fixture.h"
 #include "core/library_store.h"
 #include "library/file_mark_files.h"
-#include "library/library_operations.h"
 #include "library/library_state.h"
 #include "mail/outgoing_file.h"
 #include "platform/dos_files.h"
@@ -81,7 +81,7 @@ class LibraryOnlineTest : public comm::OnlineTest {
   void RunSteps(const orviad::CallOptions& options = {}) {
     orviad::CallOptions call = options;
     Answer(call);
-    RunLibraryOperationsCommand();
+    board::PendingOperationsCommand();
   }
   void AddSearch(const std::string& keywords, const std::string& uploader,
                  const std::string& days) {
@@ -93,6 +93,19 @@ class LibraryOnlineTest : public comm::OnlineTest {
     item.ccList = days;
     int64_t position = 0;
     ASSERT_EQ(mail::AppendItem(item, "", "PCPROG.REP", position), mail::AppendResult::Appended);
+  }
+  void AddUpload(const std::string& name, const std::string& text) {
+    mail::OutgoingItem item;
+    item.isLibrary = true;
+    item.topic = 0;
+    item.category = 2;
+    item.subject = name;
+    item.fileName = "ULTEST.ZIP";
+    item.ccList = "A ring buffer for serial ports";
+    item.toAddress = "RING";
+    item.firstTo = "SERIAL";
+    int64_t position = 0;
+    ASSERT_EQ(mail::AppendItem(item, text, "PCPROG.REP", position), mail::AppendResult::Appended);
   }
 };
 
@@ -202,6 +215,43 @@ TEST_F(LibraryOnlineTest, ASearchWithoutResultsLeavesAnEmptyListAndEndsAtTheFirs
   EXPECT_FALSE(dos::FileExists("PCPROG.REP"));
   EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
   EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
+}
+
+TEST_F(LibraryOnlineTest, AnUploadIsListedWithItsDescriptionAndARefusedNameStaysWaiting) {
+  const std::string data(1000, 'u');
+  ASSERT_EQ(dos::WriteWholeFile("ULTEST.ZIP", data), dos::kOk);
+  AddUpload("SERIAL.PAS", "Refused.\r\n");  // the library has a file of that name
+  AddUpload("RINGBUF.ZIP", "Written for Turbo Pascal.\r\nWith source.\r\n");
+  RunSteps();
+  orviad::LibraryFile file;
+  ASSERT_TRUE(orviad::FindLibraryFile(service->db(), "615", "RINGBUF.ZIP", file));
+  EXPECT_EQ(file.listed.description, "A ring buffer for serial ports");
+  EXPECT_EQ(file.listed.library, 2);
+  EXPECT_EQ(file.keywords, "RING,SERIAL");
+  EXPECT_EQ(file.longText, "Written for Turbo Pascal.\nWith source.\n");
+  EXPECT_EQ(file.content.substr(0, data.size()), data);
+  // The refused upload waits for the next visit; the other one is done.
+  mail::OutgoingChain chain;
+  ASSERT_EQ(mail::LoadOutgoingChain("PCPROG.REP", chain), dos::kOk);
+  ASSERT_EQ(chain.items.size(), 2u);
+  EXPECT_TRUE(chain.items[0].record.active);
+  EXPECT_FALSE(chain.items[1].record.active);
+  EXPECT_TRUE(Entry().ActivityFlags[2]);
+  EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
+}
+
+TEST_F(LibraryOnlineTest, AnUploadCutOffInTheTransferStaysWaiting) {
+  ASSERT_EQ(dos::WriteWholeFile("ULTEST.ZIP", std::string(3000, 'u')), dos::kOk);
+  AddUpload("RINGBUF.ZIP", "Long.\r\n");
+  orviad::CallOptions options;
+  options.dropAt = "upload";
+  RunSteps(options);
+  orviad::LibraryFile file;
+  EXPECT_FALSE(orviad::FindLibraryFile(service->db(), "615", "RINGBUF.ZIP", file));
+  mail::OutgoingChain chain;
+  ASSERT_EQ(mail::LoadOutgoingChain("PCPROG.REP", chain), dos::kOk);
+  ASSERT_EQ(chain.items.size(), 1u);
+  EXPECT_TRUE(chain.items[0].record.active);
 }
 
 }  // namespace

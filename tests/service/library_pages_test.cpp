@@ -209,7 +209,8 @@ TEST(LibraryUploads, ARefusedNameAsksAgainAndAnUploadIsListedWithItsDescription)
   driver.Take();
   ASSERT_TRUE(driver.Command("SERIAL.PAS", "Press Enter to go on?"));
   EXPECT_EQ(driver.Take().substr(0, 3), "\r\nc");
-  ASSERT_TRUE(driver.Command("", area));
+  ASSERT_TRUE(driver.Command("", "P 617?"));
+  ASSERT_TRUE(driver.Command("2", area));
   ASSERT_TRUE(driver.Command("5", "File name?"));
   ASSERT_TRUE(driver.Command("ringbuf.zip", "Short description?"));
   ASSERT_TRUE(driver.Command("A receive ring for serial ports", ">"));
@@ -223,8 +224,7 @@ TEST(LibraryUploads, ARefusedNameAsksAgainAndAnUploadIsListedWithItsDescription)
   ASSERT_TRUE(testing::XmodemUpload(driver, data));
   ASSERT_TRUE(driver.WaitForPrompt("Press Enter to go on?"));
   ASSERT_TRUE(driver.Command("", "Add RINGBUF.ZIP to library 2 (Y/N)?"));
-  ASSERT_TRUE(driver.Command("Y", area));
-  ASSERT_TRUE(driver.Command("Q", "P 617?"));
+  ASSERT_TRUE(driver.Command("Y", "P 617?"));
 
   LibraryFile file;
   ASSERT_TRUE(FindLibraryFile(service.db(), "615", "RINGBUF.ZIP", file));
