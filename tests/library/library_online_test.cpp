@@ -10,6 +10,7 @@
 #include "core/library_store.h"
 #include "library/file_mark_files.h"
 #include "library/library_state.h"
+#include "mail/offline_reader.h"
 #include "mail/outgoing_file.h"
 #include "platform/dos_files.h"
 #include "settings/config_record.h"
@@ -27,6 +28,9 @@ struct Mark {
 
 class LibraryOnlineTest : public comm::OnlineTest {
  protected:
+  // Keys for a screen after the call: late enough that no on-line wait takes them.
+  static constexpr double kAfterTheCall = 600;
+
   void SetUp() override {
     OnlineTest::SetUp();
     settings::GuildHouses.GuildHouseCount = 1;
@@ -166,6 +170,20 @@ TEST_F(LibraryOnlineTest, ABrowseCapturesTheDescriptionAndStartsAListOfItsOwn) {
     EXPECT_FALSE(dos::FileExists(name)) << name;
   }
   EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
+
+  // The reader in library mode shows the description with its mark and marks it for download.
+  fake.Then(
+      [&] {
+        EXPECT_TRUE(fake.ScreenContains("(message 1 of 1)"));
+        EXPECT_TRUE(fake.ScreenContains(" Name: MESSIER.TXT"));
+        EXPECT_TRUE(fake.ScreenContains("Option: KEEP"));
+      },
+      kAfterTheCall);
+  fake.TypeText("D\r\x1b", kAfterTheCall);
+  mail::ReadMessagesOffline(true);
+  EXPECT_EQ(MarkRefs().size(), 1u);
+  EXPECT_NE(MarkRefs()[0], kKeepMark);
+  EXPECT_TRUE(Entry().ActivityFlags[kFilesMarkedFlag]);
 }
 
 TEST_F(LibraryOnlineTest, ABrowseBesideAFailedDownloadKeepsTheMarksThatAreLeft) {
