@@ -192,7 +192,7 @@ TEST_F(GuildHouseSetupTest, MainMenuListsTheGuildHousesWithTheirMarks) {
 TEST_F(GuildHouseSetupTest, DispatcherTakesTheLastGuildHouseForALargerCode) {
   for (int i = 1; i <= 3; ++i) AddNamed(i, "G" + std::to_string(i));
   settings::state.NavigationCode = 5;
-  fake.TypeText("\r");  // the message of the Bulletin Board menu, not in this version
+  fake.TypeText("\x1b");  // leaves the GuildHouse's Software Library menu
   GuildHouseDispatcher();
   EXPECT_EQ(settings::state.CurrentGuildHouse, 3);
   EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);

@@ -121,8 +121,8 @@ TEST_F(MainMenuTest, LettersBeyondTheConfiguredGuildHousesDoNothing) {
   fake.TypeText("DK");
   fake.TypeText("c");
   fake.Then([&] { EXPECT_FALSE(fake.ScreenContains("You must first")); });
-  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("The Bulletin Board menu")); });
-  fake.TypeText("\r");
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("(Software Library section)")); });
+  fake.TypeText("\x1b");
   EXPECT_TRUE(MainMenu());  // "C" went to GuildHouse 3 and its menu came back
   EXPECT_FALSE(fake.KeyWaiting());
 }
@@ -172,8 +172,9 @@ TEST_F(MainMenuTest, AGuildHouseLetterAndF2ReadTheCapturedMessages) {
     EXPECT_FALSE(fake.KeyWaiting());
   };
   const platform::KeyWord f2 = platform::MakeKeyWord(scan::F(2), 0);
-  // Nothing captured yet: the sections are not there.
-  open(platform::KeyForChar('a'), "The Bulletin Board menu is not", "\r");
+  // Nothing captured yet: the GuildHouse opens at its Software Library menu, and the mail is
+  // not there.
+  open(platform::KeyForChar('a'), "PC Programmers (Software Library section)", "\x1b");
   open(f2, "The OV Mail menu is not available", "\r");
 
   for (const auto& [stem, lines] :
@@ -184,7 +185,9 @@ TEST_F(MainMenuTest, AGuildHouseLetterAndF2ReadTheCapturedMessages) {
     ASSERT_EQ(platform::dos::WriteWholeFile(std::string(stem) + ".KEY", files.index),
               platform::dos::kOk);
   }
-  open(platform::KeyForChar('A'), "(topic header: message 1 of 3)", "\x1b");
+  // The messages first, then the Software Library menu.
+  settings::state.GuildHouseSection = 1;
+  open(platform::KeyForChar('A'), "(topic header: message 1 of 3)", "\x1b\x1b");
   open(f2, "The lenses came today.", "\x1b");
   std::string board;
   ASSERT_EQ(platform::dos::ReadWholeFile("PCPROG.MSG", board), platform::dos::kOk);
