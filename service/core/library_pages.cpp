@@ -6,7 +6,9 @@
 
 #include "core/call.h"
 #include "core/database.h"
+#include "core/library_download.h"
 #include "core/library_growth.h"
+#include "core/library_search.h"
 #include "core/library_store.h"
 #include "core/text.h"
 
@@ -18,6 +20,9 @@ namespace {
 constexpr double kListingBytesPerSecond = 960;
 
 // The files one by one, paced with the line, until the list ends or a break stops it.
+// Choice 3 of a GuildHouse's page leads to its Software Library.
+constexpr int kLibraryChoice = 3;
+
 class FileListing : public Dialogue {
  public:
   FileListing(std::string guildHouse, std::vector<ListedFile> files)
@@ -88,7 +93,9 @@ class LibraryPage : public Page {
     // begin with a number.
     call.Say(
         "  [1] The libraries of this GuildHouse\n"
-        "  [2] List the files, newest first\n");
+        "  [2] List the files, newest first\n"
+        "  [3] Search for files\n"
+        "  [6] Download a file\n");
   }
 
   Reply Choose(Call& call, const std::string& choice) override {
@@ -103,6 +110,14 @@ class LibraryPage : public Page {
     if (choice == "2") {
       PostDailyFiles(call.db(), call.options().today);
       call.Push(std::make_unique<FileListing>(name_, LoadListing(call.db(), guildHousePage_)));
+      return Reply::kDone;
+    }
+    if (choice == "3") {
+      call.Push(MakeLibrarySearch(guildHousePage_));
+      return Reply::kDone;
+    }
+    if (choice == "6") {
+      call.Push(MakeLibraryDownload(guildHousePage_));
       return Reply::kDone;
     }
     return Reply::kBadChoice;
@@ -148,6 +163,14 @@ std::unique_ptr<Page> LibraryPages::Open(Call& call, const std::string& number) 
   if (!query.Step() || LoadShelves(call.db(), guildHousePage).empty()) return nullptr;
   PostDailyFiles(call.db(), call.options().today);
   return std::make_unique<LibraryPage>(number, guildHousePage, query.Text(0));
+}
+
+bool LibraryPages::GuildHouseChoice(Call& call, const std::string& page, int choice) {
+  if (choice != kLibraryChoice) return false;
+  std::unique_ptr<Page> library = Open(call, std::to_string(std::stol(page) + 1));
+  if (!library) return false;
+  call.Enter(std::move(library));
+  return true;
 }
 
 bool LibraryPages::OwnsSeedKind(const std::string& kind) const {

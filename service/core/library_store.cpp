@@ -1,5 +1,8 @@
 #include "core/library_store.h"
 
+#include "core/text.h"
+#include "core/world.h"
+
 namespace quillon::orviad {
 namespace {
 
@@ -15,6 +18,9 @@ CREATE TABLE IF NOT EXISTS library_listing(
   description TEXT NOT NULL, content_id INTEGER, PRIMARY KEY(page, number),
   FOREIGN KEY(page, library) REFERENCES libraries(page, number));
 CREATE TABLE IF NOT EXISTS library_days(day TEXT PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS library_notes(
+  page TEXT NOT NULL, number INTEGER NOT NULL, keywords TEXT NOT NULL, text TEXT NOT NULL,
+  PRIMARY KEY(page, number));
 )sql";
 
 }  // namespace
@@ -77,6 +83,68 @@ bool StoreListedFile(Database& db, const std::string& page, const ListedFile& fi
       .Bind(10, file.description);
   if (contentId > 0) insert.Bind(11, contentId);
   return insert.Run();
+}
+
+namespace {
+
+// Text made up for a file the history generated: numbered lines of its description, as many as
+// fill its size.
+std::string MadeUpText(const ListedFile& file) {
+  std::string text;
+  for (int line = 1;; ++line) {
+    std::string next = file.name + " " + std::to_string(line) + ": " + file.description + "\r\n";
+    if (line > 1 && static_cast<std::int64_t>(text.size() + next.size()) > file.size) break;
+    text += next;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool FindLibraryFile(Database& db, const std::string& page, const std::string& id,
+                     LibraryFile& file) {
+  std::string wanted = Upper(Trim(id));
+  if (wanted.empty()) return false;
+  Statement query = db.Prepare(
+      "SELECT l.number, l.library, l.name, l.type, l.uploader, l.uploaded, l.size, l.downloads, "
+      "l.description, f.id IS NOT NULL, f.content, COALESCE(f.keywords, n.keywords, ''), "
+      "COALESCE(n.text, '') FROM library_listing l "
+      "LEFT JOIN library_files f ON f.id = l.content_id "
+      "LEFT JOIN library_notes n ON n.page = l.page AND n.number = l.number "
+      "WHERE l.page = ? AND (CAST(l.number AS TEXT) = ? OR UPPER(l.name) = ?) "
+      "ORDER BY l.number DESC LIMIT 1");
+  query.Bind(1, page).Bind(2, IsNumber(wanted) ? std::to_string(std::stoll(wanted)) : wanted);
+  query.Bind(3, wanted);
+  if (!query.Step()) return false;
+  ListedFile& listed = file.listed;
+  listed.number = query.Int(0);
+  listed.library = static_cast<int>(query.Int(1));
+  listed.name = query.Text(2);
+  listed.type = query.Text(3).empty() ? 'B' : query.Text(3)[0];
+  listed.uploader = query.Text(4);
+  listed.uploaded = query.Text(5);
+  listed.size = query.Int(6);
+  listed.downloads = query.Int(7);
+  listed.description = query.Text(8);
+  bool stored = query.Int(9) != 0;
+  file.keywords = query.Text(11);
+  file.longText = query.Text(12);
+  if (stored) {
+    file.content = query.Blob(10);
+  } else {
+    file.content = listed.type == 'T' ? MadeUpText(listed) : PatternBytes(listed.name, listed.size);
+  }
+  return true;
+}
+
+std::string LibraryFileKeywords(Database& db, const std::string& page, std::int64_t number) {
+  Statement query = db.Prepare(
+      "SELECT COALESCE(f.keywords, n.keywords, '') FROM library_listing l "
+      "LEFT JOIN library_files f ON f.id = l.content_id "
+      "LEFT JOIN library_notes n ON n.page = l.page AND n.number = l.number "
+      "WHERE l.page = ? AND l.number = ?");
+  query.Bind(1, page).Bind(2, number);
+  return query.Step() ? query.Text(0) : std::string();
 }
 
 }  // namespace quillon::orviad

@@ -42,4 +42,19 @@ std::int64_t NextFileNumber(Database& db, const std::string& page);
 bool StoreListedFile(Database& db, const std::string& page, const ListedFile& file,
                      std::int64_t contentId = 0);
 
+// A file of the GuildHouse's library as a download finds it: its listing, its keywords and long
+// description, and its bytes.
+struct LibraryFile {
+  ListedFile listed;
+  std::string keywords;
+  std::string longText;  // lines, each ending in "\n"
+  std::string content;
+};
+
+// The file `id` names: its number, or its name without regard to case. False when none.
+bool FindLibraryFile(Database& db, const std::string& page, const std::string& id,
+                     LibraryFile& file);
+// The keywords of every listed file of the GuildHouse that has any, by file number.
+std::string LibraryFileKeywords(Database& db, const std::string& page, std::int64_t number);
+
 }  // namespace quillon::orviad

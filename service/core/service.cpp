@@ -8,6 +8,7 @@
 #include "core/board_pages.h"
 #include "core/guildhouse_pages.h"
 #include "core/library_pages.h"
+#include "core/library_uploads.h"
 #include "core/mail_pages.h"
 #include "core/menu_pages.h"
 #include "core/product_pages.h"
@@ -25,6 +26,7 @@ Service::Service(const std::string& dbPath, const std::string& seedPath) : db_(d
   modules_.push_back(std::make_unique<SuggestionPages>());
   modules_.push_back(std::make_unique<BoardPages>());
   modules_.push_back(std::make_unique<LibraryPages>());
+  modules_.push_back(std::make_unique<LibraryUploads>());
   modules_.push_back(std::make_unique<MailPages>());
   modules_.push_back(std::make_unique<ProductPages>());
   modules_.push_back(std::make_unique<AccountPages>());

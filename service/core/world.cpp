@@ -171,11 +171,14 @@ bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records,
 std::string SeedFileContent(const SeedRecord& record) {
   auto text = record.fields.find("text");
   if (text != record.fields.end()) return Crlf(text->second) + "\r\n";
-  std::int64_t size = Number(record, "bytes");
+  return PatternBytes(Field(record, "name"), Number(record, "bytes"));
+}
+
+std::string PatternBytes(const std::string& name, std::int64_t size) {
   std::string content;
   if (size <= 0) return content;
   std::uint32_t state = 2166136261u;
-  for (char c : Field(record, "name")) state = (state ^ static_cast<unsigned char>(c)) * 16777619u;
+  for (char c : name) state = (state ^ static_cast<unsigned char>(c)) * 16777619u;
   content.reserve(static_cast<std::size_t>(size));
   for (std::int64_t i = 0; i < size; ++i) {
     state = state * 1664525u + 1013904223u;

@@ -2,6 +2,7 @@
 // account check of the log-on.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ bool LoadSeedRecords(Database& db, const std::vector<SeedRecord>& records,
 // The content of a seeded file: its "text" field (lines joined with CR LF) or, for "bytes: N",
 // N bytes of a fixed pattern derived from the file's name.
 std::string SeedFileContent(const SeedRecord& record);
+// `size` bytes of that fixed pattern for the file `name`.
+std::string PatternBytes(const std::string& name, std::int64_t size);
 
 // Gives the account a new password (stored hashed); true on success.
 bool ChangeAccountPassword(Database& db, const std::string& userId, const std::string& password);

@@ -11,6 +11,7 @@
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/waits.h"
+#include "library/library_operations.h"
 #include "mail/capture_engine.h"
 #include "mail/mail_state.h"
 #include "settings/config_record.h"
@@ -77,7 +78,10 @@ void PerformPendingOperations(bool boardSection) {
   if (!PageIsNumber(entry.Page)) return;
   state.ContinueVisit = true;
   ui::ShowStatus(entry.WorkFileBase + " GuildHouse");
-  if (!boardSection) return;
+  if (!boardSection) {
+    library::PerformLibraryOperations(state.ContinueVisit);
+    return;
+  }
   // A failed item stays waiting and ends the sending; the marked topics still come.
   if (!session.Aborted) SendBoardItems();
   if (state.ContinueVisit && !session.Aborted) DownloadMarkedTopics();

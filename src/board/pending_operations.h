@@ -1,7 +1,8 @@
 // The pending operations of a GuildHouse visit: everything prepared off line for one section of
 // the current GuildHouse carried out in one visit. For the Bulletin Board the waiting replies,
 // new topics and messages by mail of its outgoing-items file, then the marked topics of its
-// topic mark file (downloads and ignores).
+// topic mark file (downloads and ignores). For the Software Library its marked files, searches
+// and uploads (library/library_operations.h).
 #pragma once
 
 namespace quillon::board {

@@ -275,7 +275,18 @@ bool SendMaskedCommandWithPrompt(const std::string& text, char promptChar) {
 
 bool ReadLine(std::string& line) {
   uint8_t prompt = static_cast<uint8_t>(settings::Config.PromptChar);
+  // A line that stalls for the time-out, or a line whose carrier is gone, ends the read: the
+  // service that fell silent must not hold the call.
+  const bool carrierAtStart = CarrierDetect();
+  double lastData = SecondsSinceMidnight();
+  // The carriage return that ended the line before does not end this one: a line is read only
+  // once something of it has come.
+  bool received = false;
   for (;;) {
+    if (RxAvailable()) {
+      lastData = SecondsSinceMidnight();
+      received = true;
+    }
     do {
       ProcessIncomingChar();
       CheckKeyboardOnline();
@@ -284,8 +295,12 @@ bool ReadLine(std::string& line) {
       IdleFor(20.0 / settings::Config.Speed);
       if (!RxAvailable()) IdleFor(kLineGapSeconds);
     }
-    if (session.Aborted || session.PrevChar == ch::kCr) break;
+    if (session.Aborted || (received && session.PrevChar == ch::kCr)) break;
     if (!RxAvailable() && session.PrevChar == prompt) break;
+    if (!RxAvailable() && ((carrierAtStart && !CarrierDetect()) ||
+                           ElapsedSince(lastData) > settings::Config.TimeoutSeconds)) {
+      return false;
+    }
   }
   if (session.PrevChar != ch::kCr || session.Aborted) return false;
   line = session.CurrentLine;

@@ -4,6 +4,7 @@
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "library/library_index.h"
+#include "library/software_library_menu.h"
 #include "settings/program_state.h"
 
 namespace quillon::frame {
@@ -21,7 +22,7 @@ void GuildHouseDispatcher() {
   while (n >= 1 && settings::state.NavigationCode == n) {
     bool library = settings::state.GuildHouseSection == 2 &&
                    settings::GuildHouses.Entry(n).Page != settings::kNoLibraryPage;
-    library ? SoftwareLibraryMenu() : board::BulletinBoardMenu();
+    library ? library::SoftwareLibraryMenu() : board::BulletinBoardMenu();
   }
   library::FreeLibraryIndex();
   board::FreeTopicList();

@@ -19,13 +19,6 @@ void NotAvailable(const std::string& section) {
 
 }  // namespace
 
-// Until the Software Library menu exists, its section says so and the GuildHouse's Bulletin
-// Board menu shows again.
-void SoftwareLibraryMenu() {
-  ui::MessageBox("The Software Library menu is not available in this version.");
-  settings::state.GuildHouseSection = 1;
-  settings::state.NavigationCode = settings::state.CurrentGuildHouse;
-}
 void MailMenu() {
   settings::state.CurrentGuildHouse = settings::kMailEntry;
   if (!platform::dos::FileExists(mail::ReaderMessageFile(false))) {

@@ -8,8 +8,7 @@
 
 namespace quillon::frame {
 
-// The menu of the dispatch loop and the library section of a GuildHouse.
-void SoftwareLibraryMenu();
+// The Mail section.
 void MailMenu();
 
 // Operations started from the main menu.

@@ -14,6 +14,7 @@
 #include "frame/config_messages.h"
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
+#include "library/software_library_menu.h"
 #include "mail/mail_state.h"
 #include "mail/outgoing_items.h"
 #include "platform/platform.h"
@@ -58,6 +59,7 @@ bool InitialiseProgram() {
   // and mail; bulletin board; scripts; account services.
   script::InitialiseScripts();  // installs the log-on script hook
   script::passHooks = {RunAutomaticPassOne, RunAutomaticPassTwo};
+  library::menuHooks.RunAutomaticPassTwo = RunAutomaticPassTwo;
   account::InitialiseAccount();
   StartUp();
   return true;

@@ -10,6 +10,7 @@
 #include "library/file_database.h"
 #include "library/file_mark_files.h"
 #include "library/library_index.h"
+#include "library/library_pages.h"
 #include "library/library_state.h"
 #include "library/listing_line.h"
 #include "mail/capture_reader.h"
@@ -129,17 +130,6 @@ int32_t LastKnownFileNumber(OpenDatabase& db) {
   return number;
 }
 
-// The service page of the library's listing: the GuildHouse's page p as p + 1 with choice 2.
-bool ListingPage(const std::string& page, std::string& listing) {
-  int32_t p = 0;
-  if (page.empty() || page.find_first_not_of("0123456789") != std::string::npos ||
-      !ui::DecimalNumber(page, p)) {
-    return false;
-  }
-  listing = ui::IntToText(p + 1) + ";2";
-  return true;
-}
-
 // Writes the fresh file mark list: one "KEEP" mark for each added file, at its position as the
 // trimmed index has it.
 void WriteFileMarks(dos::DosFile& marks, const std::vector<int32_t>& positions, int32_t dropped) {
@@ -181,7 +171,8 @@ void CheckLibraryForNewFiles() {
   session.NoPromptWait = true;
   ui::ShowStatus(entry.WorkFileBase + " libraries");
   std::string page;
-  if (ListingPage(entry.Page, page) && comm::GoToPage(page) && comm::WaitFor(kListingHeading)) {
+  if (LibraryPage(entry.Page, page) && comm::GoToPage(page + ";" + kListingChoice) &&
+      comm::WaitFor(kListingHeading)) {
     // A listing that ended at the prompt has found it: no second wait. After the break or the
     // listing's end the prompt follows; a listing that fell silent or lost the line has failed.
     ListingEnd end = listing.Read();

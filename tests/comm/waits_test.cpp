@@ -103,6 +103,22 @@ TEST_F(WaitsTest, ReadLineGivesLinesUntilThePrompt) {
   EXPECT_EQ(session.CurrentLine, "P 200?");
 }
 
+TEST_F(WaitsTest, ReadLineGivesEachLineOnceAndGivesUpOnAStalledLine) {
+  // The line feed after a line comes late: the line is not given a second time.
+  line.At(1.0, "first\r");
+  line.At(1.5, "\nsecond\r\npartial");
+  std::string text;
+  ASSERT_TRUE(ReadLine(text));
+  EXPECT_EQ(text, "first");
+  ASSERT_TRUE(ReadLine(text));
+  EXPECT_EQ(text, "second");
+  // Then nothing more: the read ends after the time-out instead of waiting for ever.
+  double start = fake.Now();
+  EXPECT_FALSE(ReadLine(text));
+  EXPECT_GT(fake.Now() - start, settings::Config.TimeoutSeconds - 1);
+  EXPECT_LT(fake.Now() - start, settings::Config.TimeoutSeconds + 5);
+}
+
 TEST_F(WaitsTest, WaitForDataTimesOutWithoutCarrierAtOnce) {
   double start = fake.Now();
   EXPECT_FALSE(WaitForData());

@@ -11,6 +11,7 @@
 #include "core/library_store.h"
 #include "core/service.h"
 #include "service/call_driver.h"
+#include "service/xmodem_peer.h"
 
 namespace quillon::orviad {
 namespace {
@@ -128,6 +129,114 @@ TEST(LibraryWorld, AGuildHouseWithoutALibraryHasNoLibraryPage) {
   CallDriver driver(service);
   ASSERT_TRUE(driver.LogOn("HRQ93861,MOSSFERN,421", "?"));
   EXPECT_NE(driver.Take().find("not available"), std::string::npos);
+}
+
+TEST(LibraryDownloads, AFileIsFoundByNumberOrNameDescribedAndOfferedByItsType) {
+  Service service(":memory:", SeedPath());
+  ASSERT_TRUE(service.Ok()) << service.Error();
+  CallDriver driver(service, CallOptions{});
+  ASSERT_TRUE(driver.LogOn("HRQ93861,MOSSFERN,616;6", "Enter the file's number or name?"));
+  // An unknown file, then another try.
+  ASSERT_TRUE(driver.Command("NOSUCH.ZIP", "Try another file (Y/N)?"));
+  ASSERT_TRUE(driver.Command("Y", "Enter the file's number or name?"));
+  driver.Take();
+  // A text file by name (any case): its block with "7 Bit Text.", then the text itself after D.
+  ASSERT_TRUE(driver.Command("serial.pas", "Press D to download, Enter to go on?"));
+  std::string block = driver.Take();
+  EXPECT_NE(block.find(" " + std::string(33, '*') + "\r\nNumber: "), std::string::npos) << block;
+  EXPECT_NE(block.find(" Name: SERIAL.PAS\r\n"), std::string::npos);
+  EXPECT_NE(block.find("Desc: Interrupt-driven serial port unit"), std::string::npos);
+  EXPECT_NE(block.find("\r\n7 Bit Text.\r\nPress D"), std::string::npos);
+  ASSERT_TRUE(driver.Command("D", "Press Enter to begin the listing?"));
+  driver.Take();
+  ASSERT_TRUE(driver.Command("", "Download another file (Y/N)?"));
+  LibraryFile file;
+  ASSERT_TRUE(FindLibraryFile(service.db(), "615", "SERIAL.PAS", file));
+  EXPECT_EQ(driver.Take(), "\r\n" + file.content + "Download another file (Y/N)?");
+  // A binary file by number: the protocol question; N leaves for the page prompt.
+  ASSERT_TRUE(driver.Command("Y", "Enter the file's number or name?"));
+  ASSERT_TRUE(FindLibraryFile(service.db(), "615", "XMTEST.ZIP", file));
+  ASSERT_TRUE(
+      driver.Command(std::to_string(file.listed.number), "Press D to download, Enter to go on?"));
+  ASSERT_TRUE(driver.Command("D", "Protocol (Q to quit)?"));
+  ASSERT_TRUE(driver.Command("Q", "Download another file (Y/N)?"));
+  ASSERT_TRUE(driver.Command("N", "P 616?"));
+}
+
+TEST(LibrarySearches, KeywordsUploaderAndDaysBackNarrowTheFilesFound) {
+  Service service(":memory:", SeedPath());
+  ASSERT_TRUE(service.Ok()) << service.Error();
+  CallOptions options;
+  options.today = "911215";
+  CallDriver driver(service, options);
+  ASSERT_TRUE(driver.LogOn("HRQ93861,MOSSFERN,616", "P 616?"));
+  struct Case {
+    const char* keywords;
+    const char* uploader;
+    const char* days;
+    const char* found;  // a file expected among the results, or nullptr for none
+  };
+  for (Case c :
+       {Case{"serial pascal", "", "", "SERIAL.PAS"}, Case{"XMODEM", "TST", "30", "XMTEST.ZIP"},
+        Case{"XMODEM", "ZZZ", "", nullptr}, Case{"serial pascal", "", "1", nullptr}}) {
+    SCOPED_TRACE(c.keywords);
+    driver.Take();
+    ASSERT_TRUE(driver.Command("3", "Keywords?"));
+    ASSERT_TRUE(driver.Command(c.keywords, "Uploader?"));
+    ASSERT_TRUE(driver.Command(c.uploader, "Days back?"));
+    ASSERT_TRUE(driver.Command(c.days, "P 616?"));
+    std::string out = driver.Take();
+    EXPECT_NE(out.find("Days"), std::string::npos);
+    EXPECT_LT(out.find("Days"), out.find("Library files found"));
+    if (c.found == nullptr) {
+      EXPECT_NE(out.find("\r\nNo files found.\r\nP 616?"), std::string::npos) << out;
+    } else {
+      EXPECT_NE(out.find(c.found), std::string::npos) << out;
+      EXPECT_NE(out.find("\r\nEnd of the search: "), std::string::npos) << out;
+    }
+  }
+}
+
+TEST(LibraryUploads, ARefusedNameAsksAgainAndAnUploadIsListedWithItsDescription) {
+  Service service(":memory:", SeedPath());
+  ASSERT_TRUE(service.Ok()) << service.Error();
+  CallOptions options;
+  options.today = "911215";
+  CallDriver driver(service, options);
+  const std::string area = "Library 2 uploads: 5 to upload, Q to quit?";
+  ASSERT_TRUE(driver.LogOn("HRQ93861,MOSSFERN,617;2", area));
+  ASSERT_TRUE(driver.Command("5", "File name?"));
+  driver.Take();
+  ASSERT_TRUE(driver.Command("SERIAL.PAS", "Press Enter to go on?"));
+  EXPECT_EQ(driver.Take().substr(0, 3), "\r\nc");
+  ASSERT_TRUE(driver.Command("", "P 617?"));
+  ASSERT_TRUE(driver.Command("2", area));
+  ASSERT_TRUE(driver.Command("5", "File name?"));
+  ASSERT_TRUE(driver.Command("ringbuf.zip", "Short description?"));
+  ASSERT_TRUE(driver.Command("A receive ring for serial ports", ">"));
+  ASSERT_TRUE(driver.Command("Written for Turbo Pascal 5.5.", ">"));
+  ASSERT_TRUE(driver.Command("*S", "Keywords?"));
+  ASSERT_TRUE(driver.Command("ring serial", "Protocol (3 XMODEM CRC)?"));
+  driver.Take();
+  ASSERT_TRUE(driver.Command("3", "C"));
+  EXPECT_NE(driver.output().find("READY FOR INPUT\r\nREADY FOR INPUT\r\n"), std::string::npos);
+  const std::string data(300, 'r');
+  ASSERT_TRUE(testing::XmodemUpload(driver, data));
+  ASSERT_TRUE(driver.WaitForPrompt("Press Enter to go on?"));
+  ASSERT_TRUE(driver.Command("", "Add RINGBUF.ZIP to library 2 (Y/N)?"));
+  ASSERT_TRUE(driver.Command("Y", "P 617?"));
+
+  LibraryFile file;
+  ASSERT_TRUE(FindLibraryFile(service.db(), "615", "RINGBUF.ZIP", file));
+  EXPECT_EQ(file.listed.library, 2);
+  EXPECT_EQ(file.listed.uploader, "HRQ93861");
+  EXPECT_EQ(file.listed.uploaded, "911215");
+  EXPECT_EQ(file.listed.description, "A receive ring for serial ports");
+  EXPECT_EQ(file.keywords, "RING SERIAL");
+  EXPECT_EQ(file.longText, "Written for Turbo Pascal 5.5.\n");
+  // XMODEM keeps the sender's fill.
+  EXPECT_EQ(file.content, data + std::string(84, '\x1A'));
+  EXPECT_EQ(LoadListing(service.db(), "615").front().name, "RINGBUF.ZIP");
 }
 
 }  // namespace

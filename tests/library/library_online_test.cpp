@@ -1,0 +1,276 @@
+// The library's pending steps against the service in the same process, on virtual time: marked
+// files downloaded by XMODEM (1K and 128) and as text byte for byte, a browse captured for the
+// off-line reader, a file the service does not know, a transfer cut off in the middle (mark
+// kept, no file), searches with results and with none, and uploads.
+#include <string>
+#include <vector>
+
+#include "board/pending_operations.h"
+#include "comm/online_fixture.h"
+#include "core/library_store.h"
+#include "library/file_mark_files.h"
+#include "library/library_state.h"
+#include "mail/offline_reader.h"
+#include "mail/outgoing_file.h"
+#include "platform/dos_files.h"
+#include "settings/config_record.h"
+
+namespace quillon::library {
+namespace {
+
+namespace dos = platform::dos;
+
+// A mark to set up: a free-form file given by name (or number) and its mark text ("" = KEEP).
+struct Mark {
+  std::string id;
+  std::string text;
+};
+
+class LibraryOnlineTest : public comm::OnlineTest {
+ protected:
+  // Keys for a screen after the call: late enough that no on-line wait takes them.
+  static constexpr double kAfterTheCall = 600;
+
+  void SetUp() override {
+    OnlineTest::SetUp();
+    settings::GuildHouses.GuildHouseCount = 1;
+    settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
+    entry.WorkFileBase = "PCPROG";
+    entry.Page = "615";
+    entry.Name = "PC Programmers";
+    settings::state.CurrentGuildHouse = 1;
+    InitialiseLibrary();
+  }
+  void TearDown() override {
+    InitialiseLibrary();
+    OnlineTest::TearDown();
+  }
+  settings::GuildHouseEntry& Entry() { return settings::GuildHouses.Entry(1); }
+
+  // Writes the three mark files: free-form entries -1, -2, ... in the order given.
+  void WriteMarks(const std::vector<Mark>& marks) {
+    std::string fmk, fms, ffm;
+    for (size_t i = 0; i < marks.size(); ++i) {
+      FileRecord record;
+      bool number = !marks[i].id.empty() && marks[i].id[0] >= '0' && marks[i].id[0] <= '9';
+      (number ? record.NUMBER : record.NAME) = marks[i].id;
+      ffm += EncodeFileRecord(record);
+      int32_t markRef = kKeepMark;
+      if (!marks[i].text.empty()) {
+        markRef = static_cast<int32_t>(fms.size());
+        fms += EncodeMarkText(marks[i].text);
+      }
+      fmk += EncodeFileMark({static_cast<int16_t>(-static_cast<int>(i + 1)), markRef});
+    }
+    ASSERT_EQ(dos::WriteWholeFile("PCPROG.FMK", fmk), dos::kOk);
+    ASSERT_EQ(dos::WriteWholeFile("PCPROG.FMS", fms), dos::kOk);
+    ASSERT_EQ(dos::WriteWholeFile("PCPROG.FFM", ffm), dos::kOk);
+    Entry().FileMarkOrigin = kFreeFormOrigin;
+    Entry().ActivityFlags[kFilesMarkedFlag] = true;
+  }
+  // The markRef of each record of the mark list.
+  std::vector<int32_t> MarkRefs() {
+    std::string bytes = FileText("PCPROG.FMK");
+    std::vector<int32_t> refs;
+    for (size_t at = 0; at + kFileMarkRecordSize <= bytes.size(); at += kFileMarkRecordSize) {
+      refs.push_back(DecodeFileMark(std::string_view(bytes).substr(at, 6)).markRef);
+    }
+    return refs;
+  }
+  std::string Content(const std::string& id) {
+    orviad::LibraryFile file;
+    EXPECT_TRUE(orviad::FindLibraryFile(service->db(), "615", id, file)) << id;
+    return file.content;
+  }
+  void RunSteps(const orviad::CallOptions& options = {}) {
+    orviad::CallOptions call = options;
+    Answer(call);
+    board::PendingOperationsCommand();
+  }
+  void AddSearch(const std::string& keywords, const std::string& uploader,
+                 const std::string& days) {
+    mail::OutgoingItem item;
+    item.isLibrary = true;
+    item.topic = 1;
+    item.toAddress = keywords;
+    item.firstTo = uploader;
+    item.ccList = days;
+    int64_t position = 0;
+    ASSERT_EQ(mail::AppendItem(item, "", "PCPROG.REP", position), mail::AppendResult::Appended);
+  }
+  void AddUpload(const std::string& name, const std::string& text) {
+    mail::OutgoingItem item;
+    item.isLibrary = true;
+    item.topic = 0;
+    item.category = 2;
+    item.subject = name;
+    item.fileName = "ULTEST.ZIP";
+    item.ccList = "A ring buffer for serial ports";
+    item.toAddress = "RING";
+    item.firstTo = "SERIAL";
+    int64_t position = 0;
+    ASSERT_EQ(mail::AppendItem(item, text, "PCPROG.REP", position), mail::AppendResult::Appended);
+  }
+};
+
+TEST_F(LibraryOnlineTest, BinaryFilesArriveByteForByteInEitherBlockSize) {
+  for (bool oneK : {true, false}) {
+    SCOPED_TRACE(oneK ? "1K" : "128");
+    dos::DeleteFile("XMTEST.ZIP");
+    settings::Config.UseXmodem1K = oneK;
+    WriteMarks({{"XMTEST.ZIP", "DOWNLOAD XMTEST.ZIP"}});
+    line->Received.clear();
+    RunSteps();
+    EXPECT_EQ(FileText("XMTEST.ZIP"), Content("XMTEST.ZIP"));
+    EXPECT_NE(SentAfter("XMTEST.ZIP\r").find(oneK ? "D\r2\r" : "D\r1\r"), std::string::npos);
+    EXPECT_EQ(MarkRefs(), std::vector<int32_t>{kKeepMark});
+    EXPECT_FALSE(Entry().ActivityFlags[kFilesMarkedFlag]);
+    EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+    EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
+  }
+}
+
+TEST_F(LibraryOnlineTest, TextFilesAreCapturedByteForByteAndUnknownFilesSpendTheirMark) {
+  // A number the library does not have comes first: "Try another file" leads on to the next.
+  WriteMarks({{"9999", "DOWNLOAD NOSUCH.TXT"}, {"", ""}, {"SERIAL.PAS", "DOWNLOAD SERIAL.PAS"}});
+  RunSteps();
+  std::string expected = Content("SERIAL.PAS");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(FileText("SERIAL.PAS"), expected);
+  EXPECT_FALSE(dos::FileExists("NOSUCH.TXT"));
+  EXPECT_EQ(MarkRefs(), (std::vector<int32_t>{kKeepMark, kKeepMark, kKeepMark}));
+  EXPECT_FALSE(dos::FileExists("_LIBTEXT.$$$"));
+}
+
+TEST_F(LibraryOnlineTest, ACutOffTransferKeepsItsMarkAndLeavesNoFile) {
+  settings::Config.UseXmodem1K = false;
+  WriteMarks({{"XMTEST.ZIP", "DOWNLOAD XMTEST.ZIP"}});
+  orviad::CallOptions options;
+  options.dropAt = "download";
+  RunSteps(options);
+  EXPECT_FALSE(dos::FileExists("XMTEST.ZIP"));
+  EXPECT_FALSE(dos::FileExists("_XMODEM_.$$$"));
+  ASSERT_EQ(MarkRefs().size(), 1u);
+  EXPECT_NE(MarkRefs()[0], kKeepMark);
+  EXPECT_TRUE(Entry().ActivityFlags[kFilesMarkedFlag]);
+}
+
+TEST_F(LibraryOnlineTest, ABrowseCapturesTheDescriptionAndStartsAListOfItsOwn) {
+  WriteMarks({{"MESSIER.TXT", "BROWSE"}});
+  Entry().Page = "310";
+  RunSteps();
+  std::string browse = FileText("PCPROG.BRO");
+  EXPECT_NE(browse.find("Number: "), std::string::npos) << browse;
+  EXPECT_NE(browse.find(" Name: MESSIER.TXT"), std::string::npos);
+  EXPECT_NE(browse.find("Desc: The Messier catalogue"), std::string::npos);
+  EXPECT_TRUE(dos::FileExists("PCPROG.BKY"));
+  EXPECT_EQ(Entry().FileMarkOrigin, kBrowseOrigin);
+  EXPECT_TRUE(Entry().ActivityFlags[kNewFilesFlag]);
+  for (const char* name : {"PCPROG.FMK", "PCPROG.FMS", "PCPROG.FFM"}) {
+    EXPECT_FALSE(dos::FileExists(name)) << name;
+  }
+  EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
+
+  // The reader in library mode shows the description with its mark and marks it for download.
+  fake.Then(
+      [&] {
+        EXPECT_TRUE(fake.ScreenContains("(message 1 of 1)"));
+        EXPECT_TRUE(fake.ScreenContains(" Name: MESSIER.TXT"));
+        EXPECT_TRUE(fake.ScreenContains("Option: KEEP"));
+      },
+      kAfterTheCall);
+  fake.TypeText("D\r\x1b", kAfterTheCall);
+  mail::ReadMessagesOffline(true);
+  EXPECT_EQ(MarkRefs().size(), 1u);
+  EXPECT_NE(MarkRefs()[0], kKeepMark);
+  EXPECT_TRUE(Entry().ActivityFlags[kFilesMarkedFlag]);
+}
+
+TEST_F(LibraryOnlineTest, ABrowseBesideAFailedDownloadKeepsTheMarksThatAreLeft) {
+  WriteMarks({{"MESSIER.TXT", "BROWSE"}, {"MOONCALC.ZIP", "DOWNLOAD MOONCALC.ZIP"}});
+  Entry().Page = "310";
+  orviad::CallOptions options;
+  options.dropAt = "download";
+  RunSteps(options);
+  EXPECT_EQ(Entry().FileMarkOrigin, kBrowseOrigin);
+  ASSERT_TRUE(dos::FileExists("PCPROG.FMK"));
+  std::vector<int32_t> refs = MarkRefs();
+  ASSERT_EQ(refs.size(), 2u);
+  EXPECT_EQ(refs[0], kKeepMark);
+  EXPECT_NE(refs[1], kKeepMark);
+}
+
+TEST_F(LibraryOnlineTest, ASearchReplacesTheMarkListWithItsResults) {
+  WriteMarks({{"XMTEST.ZIP", ""}});
+  AddSearch("SERIAL", "", "");
+  orviad::CallOptions options;
+  options.today = "911215";
+  RunSteps(options);
+  std::string records = FileText("PCPROG.FFM");
+  ASSERT_GE(records.size(), kFileRecordSize);
+  EXPECT_EQ(records.size() % kFileRecordSize, 0u);
+  EXPECT_NE(records.find("SERIAL.PAS"), std::string::npos);
+  EXPECT_EQ(MarkRefs().size(), records.size() / kFileRecordSize);
+  EXPECT_EQ(MarkRefs()[0], kKeepMark);
+  EXPECT_EQ(Entry().FileMarkOrigin, kSearchOrigin);
+  EXPECT_TRUE(Entry().ActivityFlags[kNewFilesFlag]);
+  // The item is done: the outgoing-items file held nothing else and is gone.
+  EXPECT_FALSE(dos::FileExists("PCPROG.REP"));
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+}
+
+TEST_F(LibraryOnlineTest, ASearchWithoutResultsLeavesAnEmptyListAndEndsAtTheFirstPrompt) {
+  AddSearch("NOTHINGLIKEIT", "", "30");
+  orviad::CallOptions options;
+  options.today = "911215";
+  const double start = fake.Now();
+  RunSteps(options);
+  // The results end at the page prompt: no wait for a second one, which would last the
+  // time-out.
+  EXPECT_LT(fake.Now() - start, settings::Config.TimeoutSeconds);
+  EXPECT_EQ(FileText("PCPROG.FFM"), "");
+  EXPECT_EQ(FileText("PCPROG.FMK"), "");
+  EXPECT_FALSE(dos::FileExists("PCPROG.REP"));
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+  EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
+}
+
+TEST_F(LibraryOnlineTest, AnUploadIsListedWithItsDescriptionAndARefusedNameStaysWaiting) {
+  const std::string data(1000, 'u');
+  ASSERT_EQ(dos::WriteWholeFile("ULTEST.ZIP", data), dos::kOk);
+  AddUpload("SERIAL.PAS", "Refused.\r\n");  // the library has a file of that name
+  AddUpload("RINGBUF.ZIP", "Written for Turbo Pascal.\r\nWith source.\r\n");
+  RunSteps();
+  orviad::LibraryFile file;
+  ASSERT_TRUE(orviad::FindLibraryFile(service->db(), "615", "RINGBUF.ZIP", file));
+  EXPECT_EQ(file.listed.description, "A ring buffer for serial ports");
+  EXPECT_EQ(file.listed.library, 2);
+  EXPECT_EQ(file.keywords, "RING,SERIAL");
+  EXPECT_EQ(file.longText, "Written for Turbo Pascal.\nWith source.\n");
+  EXPECT_EQ(file.content.substr(0, data.size()), data);
+  // The refused upload waits for the next visit; the other one is done.
+  mail::OutgoingChain chain;
+  ASSERT_EQ(mail::LoadOutgoingChain("PCPROG.REP", chain), dos::kOk);
+  ASSERT_EQ(chain.items.size(), 2u);
+  EXPECT_TRUE(chain.items[0].record.active);
+  EXPECT_FALSE(chain.items[1].record.active);
+  EXPECT_TRUE(Entry().ActivityFlags[2]);
+  EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
+}
+
+TEST_F(LibraryOnlineTest, AnUploadCutOffInTheTransferStaysWaiting) {
+  ASSERT_EQ(dos::WriteWholeFile("ULTEST.ZIP", std::string(3000, 'u')), dos::kOk);
+  AddUpload("RINGBUF.ZIP", "Long.\r\n");
+  orviad::CallOptions options;
+  options.dropAt = "upload";
+  RunSteps(options);
+  orviad::LibraryFile file;
+  EXPECT_FALSE(orviad::FindLibraryFile(service->db(), "615", "RINGBUF.ZIP", file));
+  mail::OutgoingChain chain;
+  ASSERT_EQ(mail::LoadOutgoingChain("PCPROG.REP", chain), dos::kOk);
+  ASSERT_EQ(chain.items.size(), 1u);
+  EXPECT_TRUE(chain.items[0].record.active);
+}
+
+}  // namespace
+}  // namespace quillon::library
