@@ -198,11 +198,11 @@ TEST_F(GuildHouseSetupTest, DispatcherTakesTheLastGuildHouseForALargerCode) {
   EXPECT_EQ(settings::state.CurrentGuildHouse, 3);
   EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
 
-  // Until the library section is there, it says so and the board shows again.
+  // The library section opens the Software Library menu; Up goes back to the board.
   settings::state.NavigationCode = 2;
   settings::state.GuildHouseSection = 2;
-  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("The Software Library menu is not")); });
-  fake.TypeText("\r");
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("GuildHouse menu - G2 (Software Library")); });
+  fake.PressScan(scan::kUp);
   fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("GuildHouse menu - G2 (Bulletin Board")); });
   fake.TypeText("\x1b");
   GuildHouseDispatcher();
