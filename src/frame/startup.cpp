@@ -15,6 +15,7 @@
 #include "frame/pending_sections.h"
 #include "mail/mail_state.h"
 #include "mail/outgoing_items.h"
+#include "platform/dos_files.h"
 #include "platform/platform.h"
 #include "script/script_file.h"
 #include "script/script_state.h"
@@ -35,11 +36,18 @@
 
 namespace quillon::frame {
 
-bool InitialiseProgram() {
+namespace {
+
+// Held for the whole run: two runs on one directory would overwrite each other's work files.
+platform::dos::FileLock workDirectoryLock;
+
+}  // namespace
+
+StartResult InitialiseProgram() {
   ui::InitialiseScreen();
   ui::Initialise();  // clears ExitRequested, makes the "/V" test
   util::InitialiseHookTable();
-  if (!util::InstallResidentManager()) return false;
+  if (!util::InstallResidentManager()) return StartResult::kNoResidentManager;
   comm::InitialiseCallMeter();
   util::InitialiseDosShell();
   util::InitialiseHelp();  // installs the F1 hook
@@ -57,8 +65,11 @@ bool InitialiseProgram() {
   script::InitialiseScripts();  // installs the log-on script hook
   script::passHooks = {RunAutomaticPassOne, RunAutomaticPassTwo};
   account::InitialiseAccount();
+  if (workDirectoryLock.Take(kWorkDirectoryLock) == platform::dos::kSharingViolation) {
+    return StartResult::kDirectoryInUse;
+  }
   StartUp();
-  return true;
+  return StartResult::kStarted;
 }
 
 void StartUp() {
