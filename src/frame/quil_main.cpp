@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!frame::TakeRunOptions(arguments, options, error)) return Fail(error, frame::kRunBadUse);
   const bool job = options.pass != 0 || options.script != 0;
-  const bool headless =
-      options.headless || !quillon::platform::HostPlatform::OutputIsTerminal();
+  const bool headless = options.headless || !quillon::platform::HostPlatform::OutputIsTerminal();
   if (headless && !job) {
     return Fail("without a terminal, give --pass N or --script N", frame::kRunBadUse);
   }

@@ -45,8 +45,8 @@ std::string RunName(const RunOptions& options) {
 std::string TimeStamp() {
   platform::DosDateTime t = platform::Current().LocalTime();
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                t.hour, t.minute, t.second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   return text;
 }
 
@@ -62,8 +62,7 @@ void WriteLogLine(const std::string& line) {
 
 }  // namespace
 
-bool TakeRunOptions(std::vector<std::string>& arguments, RunOptions& options,
-                    std::string& error) {
+bool TakeRunOptions(std::vector<std::string>& arguments, RunOptions& options, std::string& error) {
   for (size_t i = 0; i < arguments.size();) {
     const std::string& argument = arguments[i];
     std::string value;
@@ -100,7 +99,7 @@ void StartRunLog(const RunOptions& options) {
   if (platform::dos::OpenForAppend(*runLog, kRunLog) != platform::dos::kOk) runLog.reset();
   ui::SetTranscript(WriteLogLine);
   std::string what = options.pass != 0 ? "pass " + std::to_string(options.pass)
-                                        : "script " + std::string(1, options.script);
+                                       : "script " + std::string(1, options.script);
   ui::TranscriptLine("--- Quillon, " + what + ", " + TimeStamp());
 }
 
@@ -128,8 +127,8 @@ int RunUnattended(const RunOptions& options, std::string& summary) {
                          " in the script file.");
     }
   }
-  const bool failed = !ran || comm::session.Aborted ||
-                      (options.script != 0 && script::state.ScriptStopped);
+  const bool failed =
+      !ran || comm::session.Aborted || (options.script != 0 && script::state.ScriptStopped);
   const comm::LogOnFailure failure = comm::session.LastLogOnFailure;
   const bool called = comm::session.LogOnCount > callsBefore;
   // Nobody is there to finish by hand: a call left up is logged off, or hung up.

@@ -12,20 +12,20 @@ namespace quillon::frame {
 inline constexpr const char* kRunLog = "QUILLON.LOG";
 
 // Exit statuses of the program.
-inline constexpr int kRunDone = 0;           // done, and the call (if any) logged off
-inline constexpr int kRunBadUse = 1;         // the command line could not be understood
-inline constexpr int kRunNoConnection = 2;   // the service could not be reached
-inline constexpr int kRunLogOnFailed = 3;    // the service did not accept the log-on
-inline constexpr int kRunFailed = 4;         // aborted, or a step or the script failed
-inline constexpr int kRunDirectoryInUse = 5; // another run works in the same directory
+inline constexpr int kRunDone = 0;            // done, and the call (if any) logged off
+inline constexpr int kRunBadUse = 1;          // the command line could not be understood
+inline constexpr int kRunNoConnection = 2;    // the service could not be reached
+inline constexpr int kRunLogOnFailed = 3;     // the service did not accept the log-on
+inline constexpr int kRunFailed = 4;          // aborted, or a step or the script failed
+inline constexpr int kRunDirectoryInUse = 5;  // another run works in the same directory
 
 // Connection attempts an unattended run makes before it gives up (nobody can press Esc).
 inline constexpr int kUnattendedConnectAttempts = 5;
 
 struct RunOptions {
   bool headless = false;
-  int pass = 0;      // 1 or 2; 0: none
-  char script = 0;   // "3" to "9"; 0: none
+  int pass = 0;     // 1 or 2; 0: none
+  char script = 0;  // "3" to "9"; 0: none
 };
 
 // Takes the run's options ("--pass N", "--script N", "--headless", also written "--pass=N")

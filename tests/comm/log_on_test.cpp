@@ -144,8 +144,7 @@ TEST_F(LogOnTest, TheLogOnGivesUpAfterItsLimits) {
     EXPECT_FALSE(CarrierDetect());
     EXPECT_EQ(line->DialTimes.size(), c.dials);
     if (c.failure == LogOnFailure::kRefused && c.dials == 1) {
-      EXPECT_EQ(line->Received.substr(3),
-                "HRQ93861,WRONG,400\rHRQ93861,WRONG\rHRQ93861,WRONG\r");
+      EXPECT_EQ(line->Received.substr(3), "HRQ93861,WRONG,400\rHRQ93861,WRONG\rHRQ93861,WRONG\r");
     }
   }
 }

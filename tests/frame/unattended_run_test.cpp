@@ -6,8 +6,8 @@
 #include "comm/log_on.h"
 #include "comm/serial_port.h"
 #include "frame/pending_sections.h"
-#include "script/script_fixture.h"
 #include "script/script_file.h"
+#include "script/script_fixture.h"
 
 namespace quillon::frame {
 namespace {
@@ -78,8 +78,8 @@ TEST_F(UnattendedRunTest, AScriptRunsLogsOffAndLeavesItsLog) {
   std::string log = FileText(kRunLog);
   EXPECT_EQ(log.rfind("--- Quillon, script 4, 1991-06-14 ", 0), 0u) << log;
   // What the on-line window showed: the dialling, the service, the script's notes, the log-off.
-  for (const char* text : {"ATDT5551212", "Orvia Information Service", "P 400?",
-                           "At the page.", "OFF", "User script 4 (Test): done, logged off"}) {
+  for (const char* text : {"ATDT5551212", "Orvia Information Service", "P 400?", "At the page.",
+                           "OFF", "User script 4 (Test): done, logged off"}) {
     EXPECT_NE(log.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(log.find("MOSSFERN"), std::string::npos);  // the password's echo stays masked
@@ -103,17 +103,42 @@ TEST_F(UnattendedRunTest, EachOutcomeHasItsStatus) {
   };
   const Case cases[] = {
       // Left on line by the script: logged off for it.
-      {"left on line", {"LOG ONTO '400'"}, "MOSSFERN", "5551212", kRunDone, "done, logged off",
+      {"left on line",
+       {"LOG ONTO '400'"},
+       "MOSSFERN",
+       "5551212",
+       kRunDone,
+       "done, logged off",
        true},
-      {"off line only", {"NOTE 'Nothing to call for.'"}, "MOSSFERN", "5551212", kRunDone, "done",
+      {"off line only",
+       {"NOTE 'Nothing to call for.'"},
+       "MOSSFERN",
+       "5551212",
+       kRunDone,
+       "done",
        false},
       // A script error on line: the call is logged off, not left running.
-      {"script error", {"LOG ONTO '400'", "FROB"}, "MOSSFERN", "5551212", kRunFailed,
-       "failed, logged off", true},
-      {"wrong password", {"LOG ONTO '400'"}, "WRONG", "5551212", kRunLogOnFailed,
-       "could not log on", false},
-      {"no answer", {"LOG ONTO '400'"}, "MOSSFERN", "5550000", kRunNoConnection,
-       "could not connect", false},
+      {"script error",
+       {"LOG ONTO '400'", "FROB"},
+       "MOSSFERN",
+       "5551212",
+       kRunFailed,
+       "failed, logged off",
+       true},
+      {"wrong password",
+       {"LOG ONTO '400'"},
+       "WRONG",
+       "5551212",
+       kRunLogOnFailed,
+       "could not log on",
+       false},
+      {"no answer",
+       {"LOG ONTO '400'"},
+       "MOSSFERN",
+       "5550000",
+       kRunNoConnection,
+       "could not connect",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,8 +149,7 @@ TEST_F(UnattendedRunTest, EachOutcomeHasItsStatus) {
     RunOptions options;
     options.script = '5';
     EXPECT_EQ(RunFromCommandLine(options), c.status);
-    EXPECT_EQ(summary,
-              std::string("User script 5 (Test): ") + c.outcome + " (see QUILLON.LOG)\n");
+    EXPECT_EQ(summary, std::string("User script 5 (Test): ") + c.outcome + " (see QUILLON.LOG)\n");
     EXPECT_FALSE(comm::CarrierDetect());
     EXPECT_EQ(platform::dos::FileExists("BILLING.TXT"), c.billed);
   }
@@ -145,8 +169,7 @@ TEST_F(UnattendedRunTest, WhatCannotRunEndsAtOnceWithAFailure) {
   missing.script = '9';
   EXPECT_EQ(RunFromCommandLine(missing), kRunFailed);
   EXPECT_EQ(summary, "User script 9: failed (see QUILLON.LOG)\n");
-  EXPECT_NE(FileText(kRunLog).find("There is no script 9 in the script file."),
-            std::string::npos);
+  EXPECT_NE(FileText(kRunLog).find("There is no script 9 in the script file."), std::string::npos);
 }
 
 }  // namespace
