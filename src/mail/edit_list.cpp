@@ -9,7 +9,7 @@
 #include "mail/mail_state.h"
 #include "mail/outgoing_file.h"
 #include "mail/outgoing_items.h"
-#include "mail/topic_list.h"
+#include "board/topic_list.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "ui/colours.h"
@@ -38,8 +38,8 @@ struct ListedItem {
 };
 
 std::string CategoryName(int category) {
-  return category >= 1 && category <= kCategoryCount
-             ? topics.CategoryNames[static_cast<size_t>(category)]
+  return category >= 1 && category <= board::kCategoryCount
+             ? board::topics.CategoryNames[static_cast<size_t>(category)]
              : std::string();
 }
 
@@ -71,7 +71,7 @@ std::string Description(const ListedItem& listed) {
              OrAll(item.ccList);
       break;
     case ItemKind::BoardReply:
-      text = "Message to " + FindTopic(item.category, item.topic).name + " Topic in " +
+      text = "Message to " + board::FindTopic(item.category, item.topic).name + " Topic in " +
              CategoryName(item.category) + " Category";
       break;
   }

@@ -3,7 +3,7 @@
 #include "mail/address_screens.h"
 #include "mail/form_pieces.h"
 #include "mail/item_forms.h"
-#include "mail/topic_list.h"
+#include "board/topic_list.h"
 #include "platform/keys.h"
 #include "ui/colours.h"
 #include "ui/field_editors.h"
@@ -26,7 +26,7 @@ constexpr const char* kUp = "\x18";
 constexpr const char* kDown = "\x19";
 
 std::string TopicName(const OutgoingItem& item) {
-  return FindTopic(item.category, item.topic).name;
+  return board::FindTopic(item.category, item.topic).name;
 }
 
 // The part of a path after its last backslash or colon.
