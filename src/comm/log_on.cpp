@@ -190,10 +190,16 @@ bool Attempt(const std::string& page, Tries& tries) {
     if (session.Aborted) HangUp();
     return false;
   }
+  const int accepted = session.LogOnCount;
   if (LogOnAt(page)) return true;
   // A call that ended before the service accepted the log-on: the service may be hanging up on
   // a wrong password, and dialling it again without end would run up the bill.
-  if (!session.Aborted && ++tries.failedLogOnCalls >= kMaxFailedLogOnCalls) {
+  if (session.Aborted) return false;
+  if (session.LogOnCount != accepted) {
+    tries.failedLogOnCalls = 0;  // accepted, then lost: the count starts again
+    return false;
+  }
+  if (++tries.failedLogOnCalls >= kMaxFailedLogOnCalls) {
     GiveUp(LogOnFailure::kRefused, kLogOnCallsFailed);
   }
   return false;
