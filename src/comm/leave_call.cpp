@@ -17,7 +17,8 @@ bool ConfirmExitDuringCall() {
   return ui::AskYesNo(kCallInProgress);
 }
 
-void EndCallAtExit() {
+bool EndCallAtExit() {
+  bool loggedOff = true;
   if (CarrierDetect()) {
     // The screens have unwound; the log-off's waits read keys again (Esc hangs up at once, and
     // an end asked for from outside gives Esc).
@@ -26,10 +27,12 @@ void EndCallAtExit() {
     session.StayOnline = false;
     BeginOnlineScreen();
     ui::ShowStatus("Logging off");
-    if (!LogOff()) HangUp();
+    loggedOff = LogOff();
+    if (!loggedOff) HangUp();
     EndOnlineScreen();
   }
   StopCallMeter();
+  return loggedOff;
 }
 
 }  // namespace quillon::comm

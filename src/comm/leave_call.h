@@ -12,7 +12,8 @@ inline constexpr const char* kCallInProgress = "A call is in progress. Log off a
 bool ConfirmExitDuringCall();
 
 // At exit: a call still up is logged off, or hung up when the service does not sign off or the
-// end was asked for from outside; the call's billing record is written in every case.
-void EndCallAtExit();
+// end was asked for from outside; the call's billing record is written in every case. True
+// when no call was up or the service signed it off.
+bool EndCallAtExit();
 
 }  // namespace quillon::comm

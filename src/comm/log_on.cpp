@@ -14,6 +14,7 @@
 #include "settings/program_state.h"
 #include "settings/unconfirmed_password.h"
 #include "ui/help_lines.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/text_utils.h"
 #include "ui/windows.h"
@@ -90,6 +91,38 @@ void TakeUserNumberPrompt() {
   }
 }
 
+// The attempts of one GoToPage that ended without a call: the limits count them.
+struct Tries {
+  int failedConnections = 0;
+  int failedLogOnCalls = 0;
+};
+
+// Ends GoToPage for good: the reason for an unattended run, the line hung up, the message.
+void GiveUp(LogOnFailure failure, const std::string& message) {
+  session.Aborted = true;
+  session.LastLogOnFailure = failure;
+  HangUp();
+  ui::MessageBox(message);
+}
+
+// Counts an attempt that brought no connection; false when the limit is reached.
+bool TryAnotherConnection(Tries& tries) {
+  const int limit = session.ConnectAttemptLimit;
+  if (limit <= 0 || ++tries.failedConnections < limit) return true;
+  GiveUp(LogOnFailure::kNoConnection, kNoConnection);
+  return false;
+}
+
+// A page change on an established call.
+bool ChangePage(const std::string& page) {
+  session.BannerArmed = true;
+  if (LineStartsWith("Com") && !SendCommand("EXI")) return false;
+  if (page.empty()) return true;
+  if (LineStartsWith("P " + page + settings::Config.PromptChar)) return true;
+  SendLine("M" + page);
+  return session.NoPromptWait || WaitForPrompt();
+}
+
 // From the connection to "Orvia": the H characters, user number, password and page.
 bool LogOnAt(const std::string& page) {
   const settings::ConfigRecord& config = settings::Config;
@@ -106,17 +139,24 @@ bool LogOnAt(const std::string& page) {
   SendChar('H');
   while (RxAvailable()) ProcessIncomingChar();
   if (!CarrierDetect() || !WaitForData() || !CarrierDetect()) return false;
+  // The page goes with the first log-on line only; after a refusal the user number and
+  // password go alone, and the page is reached with the move command once on line.
+  int refusals = 0;
   for (;;) {
     TakeUserNumberPrompt();
     const std::string password = tryUnconfirmed ? unconfirmed : config.Password;
     SendMaskedText(config.UserId + "," + password);
-    SendLine(page.empty() ? std::string() : "," + page);
+    SendLine(refusals == 0 && !page.empty() ? "," + page : std::string());
     if (session.Aborted || !CarrierDetect()) {
       HangUp();
       return false;
     }
     int r = WaitForEither("U#", "Orvia");
     if (r == 1) {
+      if (++refusals >= kMaxRefusals) {
+        GiveUp(LogOnFailure::kRefused, kLogOnRefused);
+        return false;
+      }
       if (twoPasswords) tryUnconfirmed = !tryUnconfirmed;
       continue;
     }
@@ -125,23 +165,16 @@ bool LogOnAt(const std::string& page) {
       return false;
     }
     if (twoPasswords) settings::SettlePassword(password);
+    ++session.LogOnCount;
     StartCallMeter();
     session.BannerArmed = true;
-    return session.NoPromptWait || WaitForPrompt();
+    bool ok = session.NoPromptWait || WaitForPrompt();
+    if (ok && refusals > 0) ok = ChangePage(page);
+    return ok;
   }
 }
 
-// A page change on an established call.
-bool ChangePage(const std::string& page) {
-  session.BannerArmed = true;
-  if (LineStartsWith("Com") && !SendCommand("EXI")) return false;
-  if (page.empty()) return true;
-  if (LineStartsWith("P " + page + settings::Config.PromptChar)) return true;
-  SendLine("M" + page);
-  return session.NoPromptWait || WaitForPrompt();
-}
-
-bool Attempt(const std::string& page) {
+bool Attempt(const std::string& page, Tries& tries) {
   session.BannerFileName = settings::CurrentWorkFile(".BTN");
   session.BannerOpen = false;
   if (CarrierDetect()) return ChangePage(page);
@@ -151,12 +184,25 @@ bool Attempt(const std::string& page) {
   int r;
   do {
     r = Dial();
+    if (r != kConnected && !session.Aborted && !TryAnotherConnection(tries)) r = kGiveUp;
   } while (r == kDialAgain);
   if (r == kGiveUp) {
     if (session.Aborted) HangUp();
     return false;
   }
-  return LogOnAt(page);
+  const int accepted = session.LogOnCount;
+  if (LogOnAt(page)) return true;
+  // A call that ended before the service accepted the log-on: the service may be hanging up on
+  // a wrong password, and dialling it again without end would run up the bill.
+  if (session.Aborted) return false;
+  if (session.LogOnCount != accepted) {
+    tries.failedLogOnCalls = 0;  // accepted, then lost: the count starts again
+    return false;
+  }
+  if (++tries.failedLogOnCalls >= kMaxFailedLogOnCalls) {
+    GiveUp(LogOnFailure::kRefused, kLogOnCallsFailed);
+  }
+  return false;
 }
 
 void EndAttempt() {
@@ -186,8 +232,10 @@ void SendModemCommand(const std::string& command) {
 bool GoToPage(const std::string& page) {
   ShowGoToPageHelp();
   if (!CarrierDetect()) ClearOnlineWindow();
+  session.LastLogOnFailure = LogOnFailure::kNone;
+  Tries tries;
   for (;;) {
-    bool ok = Attempt(page);
+    bool ok = Attempt(page, tries);
     EndAttempt();
     if (ok || session.Aborted) return ok;
     if (CarrierDetect()) HangUpAndWaitForCarrierDrop();

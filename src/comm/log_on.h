@@ -6,11 +6,25 @@
 
 namespace quillon::comm {
 
+// The log-on gives up after this many refusals of the user ID and password in one call, and
+// after this many calls in a row that end before the service accepts them: a wrong password in
+// the configuration must not keep the modem dialling.
+inline constexpr int kMaxRefusals = 3;
+inline constexpr int kMaxFailedLogOnCalls = 3;
+inline constexpr const char* kLogOnRefused =
+    "Orvia refused your user ID and password three times. Please check them in the Quillon "
+    "setup (F5).";
+inline constexpr const char* kLogOnCallsFailed =
+    "Three calls in a row ended before Orvia accepted the log-on. Please check your user ID "
+    "and password in the Quillon setup (F5).";
+inline constexpr const char* kNoConnection = "No connection with Orvia: giving up.";
+
 // Sends a modem command (caret notation) and the configured terminator, with the pauses the
 // modem needs to answer each.
 void SendModemCommand(const std::string& command);
 // Brings the call to the page (dialling and logging on first when no call is up); keeps trying
-// until it succeeds or the user presses Esc.
+// until it succeeds, the user presses Esc, or the log-on limits above (or the session's
+// ConnectAttemptLimit) are reached, which show their message, hang up and set Aborted.
 bool GoToPage(const std::string& page);
 bool LogOn();
 // Reads waiting mail, says goodbye and hangs up unless the user asked to stay on line; true

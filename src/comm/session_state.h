@@ -17,8 +17,21 @@ inline constexpr size_t kNoticeNameLength = 12;
 // must not fill the memory.
 inline constexpr size_t kMaxNotices = 32;
 
+// Why GoToPage last gave up on its own (Esc leaves kNone): an unattended run reports it.
+enum class LogOnFailure {
+  kNone,
+  kNoConnection,  // ConnectAttemptLimit attempts without a connection
+  kRefused,       // the service kept refusing the log-on, or kept ending the calls at it
+};
+
 struct SessionState {
   bool Aborted = false;
+  LogOnFailure LastLogOnFailure = LogOnFailure::kNone;
+  // Attempts without a connection after which GoToPage gives up; 0: it dials until Esc (an
+  // unattended run, where nobody can press Esc, sets a limit).
+  int ConnectAttemptLimit = 0;
+  // Calls the service has accepted the log-on of since the session started.
+  int LogOnCount = 0;
   std::string CurrentLine;
   uint8_t PrevChar = ' ';
   bool MailWaiting = false;

@@ -1,11 +1,14 @@
 // quil: the main program.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frame/exit_reminder.h"
 #include "frame/main_menu.h"
 #include "frame/startup.h"
+#include "frame/unattended_run.h"
 #include "platform/host/host_platform.h"
+#include "ui/message_box.h"
 #include "util/clock_start.h"
 #include "util/program_info.h"
 #include "util/resident_manager.h"
@@ -13,7 +16,7 @@
 namespace {
 
 constexpr quillon::util::ProgramInfo kInfo = {
-    "quil", "[SWITCHES]",
+    "quil", "[SWITCHES] [--pass N | --script N] [--headless]",
     "Quillon, the off-line front end for the Orvia online service. It keeps QUILLON.CFG and\n"
     "its work files in the current directory. Switches may start with / or -, in any case:\n"
     "\n"
@@ -27,28 +30,76 @@ constexpr quillon::util::ProgramInfo kInfo = {
     "  /K      wait for a key after start-up\n"
     "  /NC     no clock on the screen\n"
     "  /CC     report the clock's stack use at the end\n"
+    "\n"
+    "Runs without anybody at the keyboard (from cron, for example):\n"
+    "\n"
+    "  --pass N     carry out automatic pass N (1 or 2) and end\n"
+    "  --script N   run user script N (3-9) and end\n"
+    "  --headless   draw no screen and read no keys; taken as well when the standard\n"
+    "               output is not a terminal\n"
+    "\n"
+    "Such a run appends what the on-line window shows to QUILLON.LOG, writes a summary to\n"
+    "the standard output and ends with the status 0 when it was done and logged off, 2 when\n"
+    "the service could not be reached, 3 when the log-on was refused, 4 when it was aborted\n"
+    "or failed, 5 when another run is using the directory, 1 for a bad command line.\n"
+    "\n"
     "  --help     show this help and end\n"
     "  --version  show the version and end\n"};
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "quil: %s\n", message.c_str());
+  return status;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  namespace frame = quillon::frame;
   if (quillon::util::AnswerInfoOption(argc, argv, kInfo)) return 0;
-  quillon::platform::HostPlatform host(argc, argv);
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  frame::RunOptions options;
+  std::string error;
+  if (!frame::TakeRunOptions(arguments, options, error)) return Fail(error, frame::kRunBadUse);
+  const bool job = options.pass != 0 || options.script != 0;
+  const bool headless = options.headless || !quillon::platform::HostPlatform::OutputIsTerminal();
+  if (headless && !job) {
+    return Fail("without a terminal, give --pass N or --script N", frame::kRunBadUse);
+  }
+
+  quillon::platform::HostPlatform host(arguments);
   quillon::platform::SetCurrent(&host);
-  host.StartScreen();
-  if (!quillon::frame::InitialiseProgram()) {
+  if (headless) {
+    host.StartUnattended();
+  } else {
+    host.StartScreen();
+  }
+  if (job) frame::StartRunLog(options);
+  frame::StartResult started = frame::InitialiseProgram();
+  if (started != frame::StartResult::kStarted) {
+    bool inUse = started == frame::StartResult::kDirectoryInUse;
+    std::string message = inUse ? frame::kDirectoryInUse : quillon::util::kManagerFailure;
+    if (job) frame::EndRunLog(message);
+    if (inUse && !headless) quillon::ui::MessageBox(message);
     quillon::util::EndResidentSupport();
     host.StopScreen();
-    std::printf("%s\n", quillon::util::kManagerFailure);
+    if (inUse) return Fail(message, frame::kRunDirectoryInUse);
+    std::printf("%s\n", message.c_str());
     return 1;
   }
-  while (quillon::frame::MainMenu()) {
+
+  int status = 0;
+  std::string summary;
+  if (job) {
+    status = frame::RunUnattended(options, summary);
+  } else {
+    while (frame::MainMenu()) {
+    }
   }
-  std::string reminder = quillon::frame::ExitReminder();
+  std::string reminder = frame::ExitReminder();
+  if (job) frame::EndRunLog(summary);
   host.StopScreen();
-  std::fputs(reminder.c_str(), stdout);
+  std::fputs((summary + reminder).c_str(), stdout);
   std::fputs(quillon::util::ClockStackReport().c_str(), stdout);
   quillon::util::EndResidentSupport();
-  return 0;
+  return status;
 }

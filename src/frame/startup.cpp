@@ -17,6 +17,7 @@
 #include "library/software_library_menu.h"
 #include "mail/mail_state.h"
 #include "mail/outgoing_items.h"
+#include "platform/dos_files.h"
 #include "platform/platform.h"
 #include "script/script_file.h"
 #include "script/script_state.h"
@@ -37,11 +38,18 @@
 
 namespace quillon::frame {
 
-bool InitialiseProgram() {
+namespace {
+
+// Held for the whole run: two runs on one directory would overwrite each other's work files.
+platform::dos::FileLock workDirectoryLock;
+
+}  // namespace
+
+StartResult InitialiseProgram() {
   ui::InitialiseScreen();
   ui::Initialise();  // clears ExitRequested, makes the "/V" test
   util::InitialiseHookTable();
-  if (!util::InstallResidentManager()) return false;
+  if (!util::InstallResidentManager()) return StartResult::kNoResidentManager;
   comm::InitialiseCallMeter();
   util::InitialiseDosShell();
   util::InitialiseHelp();  // installs the F1 hook
@@ -61,8 +69,11 @@ bool InitialiseProgram() {
   script::passHooks = {RunAutomaticPassOne, RunAutomaticPassTwo};
   library::menuHooks.RunAutomaticPassTwo = RunAutomaticPassTwo;
   account::InitialiseAccount();
+  if (workDirectoryLock.Take(kWorkDirectoryLock) == platform::dos::kSharingViolation) {
+    return StartResult::kDirectoryInUse;
+  }
   StartUp();
-  return true;
+  return StartResult::kStarted;
 }
 
 void StartUp() {

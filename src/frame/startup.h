@@ -5,9 +5,22 @@
 
 namespace quillon::frame {
 
-// Runs every initialisation in order, StartUp last; false when the resident-program manager
-// could not be installed (the program then ends).
-bool InitialiseProgram();
+// The file whose lock keeps a second run out of the work directory while this one uses it.
+inline constexpr const char* kWorkDirectoryLock = "QUILLON.LCK";
+inline constexpr const char* kDirectoryInUse =
+    "Quillon is already running in this directory. Only one run at a time may use its work "
+    "files.";
+
+enum class StartResult {
+  kStarted,
+  kNoResidentManager,  // the resident-program manager could not be installed
+  kDirectoryInUse,     // another run holds the work directory's lock
+};
+
+// Runs every initialisation in order, StartUp last. The run ends at once unless it started:
+// without the resident-program manager, or when another run works in the same directory (the
+// configuration is then neither read nor saved, so the other run's files stay as they are).
+StartResult InitialiseProgram();
 
 void StartUp();
 

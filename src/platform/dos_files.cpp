@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -289,6 +290,32 @@ int HostPaths(const std::string& from, const std::string& to, std::string& sourc
 }
 
 }  // namespace
+
+FileLock::~FileLock() {
+  Release();
+}
+
+int FileLock::Take(const std::string& dosName) {
+  Release();
+  int error;
+  std::string path = HostPath(dosName, error);
+  if (error != kOk) return error;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return ErrorFromErrno(errno);
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    error = errno == EWOULDBLOCK ? kSharingViolation : ErrorFromErrno(errno);
+    ::close(fd);
+    return error;
+  }
+  fd_ = fd;
+  return kOk;
+}
+
+void FileLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
 
 bool FileExists(const std::string& dosName) {
   int error;

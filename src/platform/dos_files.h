@@ -24,6 +24,7 @@ inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
 inline constexpr int kInvalidDrive = 15;
+inline constexpr int kSharingViolation = 32;   // another program holds the file's lock
 inline constexpr int kDiskFull = 101;          // the run time's "disk write error"
 inline constexpr int kReadFault = 100;         // the run time's "disk read error"
 inline constexpr int kDeviceWriteFault = 160;  // the run time's "device write fault"
@@ -83,6 +84,26 @@ class DosFile {
   int child_ = -1;  // the print command the printer writes to, or -1
   size_t bufferSize_ = 0;
   std::string pending_;
+};
+
+// A lock on a file for as long as the object holds it: another FileLock on the same file, in
+// this program or another, cannot take it meanwhile. The host's advisory lock goes with the
+// program, however it ends, so a crashed run never leaves it held.
+class FileLock {
+ public:
+  FileLock() = default;
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Takes the lock, creating the file when it does not exist: kOk, kSharingViolation when
+  // someone else holds it, or the error of opening the file.
+  int Take(const std::string& dosName);
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
 };
 
 bool FileExists(const std::string& dosName);

@@ -30,7 +30,10 @@ void SetCurrent(Platform* platform) {
 
 KeyWord Platform::ReadKeyWord() {
   KeyWord key = 0;
-  while (!PeekKeyWord(key)) Wait(kForever);
+  while (!PeekKeyWord(key)) {
+    if (unattended_) return MakeKeyWord(scan::kEsc, ch::kEsc);
+    Wait(kForever);
+  }
   ConsumeKey();
   return key;
 }

@@ -75,7 +75,8 @@ class Platform {
   virtual bool PeekKeyWord(KeyWord& key) = 0;
   // Removes the key that PeekKeyWord showed.
   virtual void ConsumeKey() = 0;
-  // Removes and returns the next key, waiting (without using the processor) until one comes.
+  // Removes and returns the next key, waiting (without using the processor) until one comes. In
+  // an unattended run, where no key will ever come, Esc at once.
   KeyWord ReadKeyWord();
   // BIOS shift flags (bit 0 right shift, 1 left shift, 2 Ctrl, 3 Alt), as far as known.
   virtual uint8_t ShiftState() { return 0; }
@@ -86,6 +87,12 @@ class Platform {
   // screen and every wait for a key unwinds.
   bool EndRequested() const { return end_requested_; }
   void RequestEnd() { end_requested_ = true; }
+
+  // --- A run with nobody at the keyboard (from cron, without a terminal): a read that would
+  // wait for a key gets Esc instead, so that no screen waits for ever; the on-line waits, which
+  // only look for a key, run as they do when nobody types.
+  bool Unattended() const { return unattended_; }
+  void SetUnattended(bool unattended) { unattended_ = unattended; }
 
   // --- Time.
   virtual double Now() = 0;  // monotonic seconds on this platform's clock
@@ -208,6 +215,7 @@ class Platform {
   int next_tick_id_ = 1;
   bool ticks_started_ = false;
   bool end_requested_ = false;
+  bool unattended_ = false;
   double last_tick_time_ = 0;  // time of the last tick delivered
   std::string command_tail_;
   std::string program_directory_;

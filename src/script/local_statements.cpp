@@ -50,6 +50,11 @@ void BeepStatement(Level&) {
 
 void Alarm(Level&) {
   platform::Platform& p = platform::Current();
+  // Nobody is there to hear it or to stop it: one sounding is enough.
+  if (p.Unattended()) {
+    Beep();
+    return;
+  }
   while (!ui::KeyWaiting()) {
     double last = p.Now();
     Beep();

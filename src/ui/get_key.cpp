@@ -66,7 +66,11 @@ uint8_t GetKey() {
     // The end of the run asked for from outside unwinds the screens as Alt-F9 does.
     if (platform::Current().EndRequested()) state.ExitRequested = true;
     if (state.ExitRequested) return kEsc;
-    while (!KeyWaiting()) platform::Current().Wait(platform::kForever);
+    while (!KeyWaiting()) {
+      // Nobody will type: the screen is left as Esc leaves it.
+      if (platform::Current().Unattended()) return kEsc;
+      platform::Current().Wait(platform::kForever);
+    }
     if (platform::Current().EndRequested()) continue;
     bool handled = HandleHotKey();
     state.HelpTopic = topic;

@@ -6,6 +6,7 @@
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
+#include "ui/transcript.h"
 #include "ui/windows.h"
 
 namespace quillon::ui {
@@ -49,6 +50,7 @@ std::vector<std::string> MessageBoxLines(const std::string& text) {
 }
 
 void MessageBox(const std::string& text) {
+  TranscriptLine(text);
   if (state.ExitRequested) return;
   WindowRecord window;
   OpenBox(window, MessageBoxLines(text));
@@ -57,6 +59,7 @@ void MessageBox(const std::string& text) {
 }
 
 bool AskYesNo(const std::string& question) {
+  TranscriptLine(question);
   if (state.ExitRequested) return false;
   WindowRecord window;
   OpenBox(window, WrapLines(question + "  (Y/N)"));

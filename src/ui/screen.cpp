@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "ui/transcript.h"
 
 namespace quillon::ui {
 
@@ -351,6 +352,7 @@ void LineFeed() {
 }  // namespace
 
 void WriteChar(uint8_t ch) {
+  TranscriptChar(ch);
   platform::VideoBuffer& video = Video();
   switch (ch) {
     case 7:

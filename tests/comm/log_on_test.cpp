@@ -89,14 +89,64 @@ TEST_F(LogOnTest, NoticesAreAnsweredAtThePagePrompt) {
   EXPECT_EQ(session.CurrentLine, "P 400?");
 }
 
-TEST_F(LogOnTest, AWrongPasswordIsAskedForAgain) {
+TEST_F(LogOnTest, AWrongPasswordIsAskedForAgainWithoutThePage) {
   settings::Config.Password = "WRONG";
   line->OnByte = [this](uint8_t byte) {
     if (byte == '\r') settings::Config.Password = "MOSSFERN";
   };
   ASSERT_TRUE(GoToPage("400"));
-  EXPECT_EQ(line->Received.substr(3), "HRQ93861,WRONG,400\rHRQ93861,MOSSFERN,400\r");
+  // The retry is the user number and password alone; the page follows with the move command.
+  EXPECT_EQ(line->Received.substr(3), "HRQ93861,WRONG,400\rHRQ93861,MOSSFERN\rM400\r");
+  EXPECT_EQ(session.CurrentLine, "P 400?");
   EXPECT_EQ(line->DialTimes.size(), 1u);
+}
+
+TEST_F(LogOnTest, TheLogOnGivesUpAfterItsLimits) {
+  struct Case {
+    const char* name;
+    const char* dropAt;  // the service ends every call there
+    int connectLimit;
+    LogOnFailure failure;
+    const char* message;
+    size_t dials;
+  };
+  const Case cases[] = {
+      // A wrong password: three refusals in one call, the third ends it.
+      {"refused three times", "", 0, LogOnFailure::kRefused, kLogOnRefused, 1},
+      // The service hangs up at every log-on line: three calls and no more.
+      {"three calls end at the log-on", orviad::drop::kLogOn, 0, LogOnFailure::kRefused,
+       kLogOnCallsFailed, 3},
+      // No connection: an unattended run stops after its number of attempts.
+      {"no connection", "", 2, LogOnFailure::kNoConnection, kNoConnection, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orviad::CallOptions options;
+    options.dropAt = c.dropAt;
+    Answer(options);
+    line->DialTimes.clear();
+    line->Received.clear();
+    settings::Config.Password = "WRONG";
+    settings::Config.PhoneNumber =
+        c.connectLimit > 0 ? std::string("5550000") : settings::kDefaultPhoneNumber;
+    session.ConnectAttemptLimit = c.connectLimit;
+    session.Aborted = false;
+    // The message box (its first line shown here) waits for a key, long after every wait of
+    // the log-on.
+    const std::string start = std::string(c.message).substr(0, 20);
+    std::string shown;
+    fake.Then([&] { shown = fake.ScreenContains(start) ? start : "(none)"; }, 600);
+    fake.PressKey(27);
+    EXPECT_FALSE(GoToPage("400"));
+    EXPECT_EQ(shown, start);
+    EXPECT_TRUE(session.Aborted);
+    EXPECT_EQ(session.LastLogOnFailure, c.failure);
+    EXPECT_FALSE(CarrierDetect());
+    EXPECT_EQ(line->DialTimes.size(), c.dials);
+    if (c.failure == LogOnFailure::kRefused && c.dials == 1) {
+      EXPECT_EQ(line->Received.substr(3), "HRQ93861,WRONG,400\rHRQ93861,WRONG\rHRQ93861,WRONG\r");
+    }
+  }
 }
 
 TEST_F(LogOnTest, AFailedPageChangeEndsInANewCallWithThePageInTheLogOnLine) {

@@ -5,6 +5,7 @@
 
 #include "frame/exit_reminder.h"
 #include "frame/frame_fixture.h"
+#include "platform/dos_files.h"
 #include "settings/switches.h"
 #include "ui/colours.h"
 #include "ui/menu_state.h"
@@ -106,6 +107,21 @@ TEST_F(StartUpTest, ExitReminderListsTheLastDownloadFirst) {
   EXPECT_TRUE(settings::state.DownloadedFiles.Empty());
   EXPECT_EQ(Row(5), std::string(80, ' '));
   EXPECT_EQ(Cell(80, 25).attr, 0x1E);
+}
+
+// Two runs on one directory would overwrite each other's work files: the run that starts holds
+// the directory, and one started while another holds it ends without touching its files.
+TEST_F(StartUpTest, OnlyOneRunAtATimeWorksInADirectory) {
+  platform::dos::FileLock other;
+  EXPECT_EQ(other.Take(kWorkDirectoryLock), platform::dos::kSharingViolation);
+
+  quillon::testing::TempDrive second(fake, "quillon-second");
+  ASSERT_EQ(other.Take(kWorkDirectoryLock), platform::dos::kOk);
+  EXPECT_EQ(InitialiseProgram(), StartResult::kDirectoryInUse);
+  EXPECT_FALSE(std::filesystem::exists(second.Root() + "/QUILLON.CFG"));
+  other.Release();
+  EXPECT_EQ(InitialiseProgram(), StartResult::kStarted);
+  EXPECT_TRUE(std::filesystem::exists(second.Root() + "/QUILLON.CFG"));
 }
 
 // A QUILLON.CFG that cannot be used is reported at start in a message box (each one whole, down

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/host/terminal_renderer.h"
@@ -76,8 +77,11 @@ int HostPlatform::SignalFd() {
   return signal_pipe[0];
 }
 
-HostPlatform::HostPlatform(int argc, char** argv) {
-  SetArguments(std::vector<std::string>(argv + 1, argv + argc));
+HostPlatform::HostPlatform(int argc, char** argv)
+    : HostPlatform(std::vector<std::string>(argv + 1, argv + argc)) {}
+
+HostPlatform::HostPlatform(std::vector<std::string> arguments) {
+  SetArguments(std::move(arguments));
   parent_link_ = ParentLink::FromEnvironment();
   SetCountry(HostCountryInfo());
   std::string video = GetEnv("QUILLON_VIDEO");
@@ -96,17 +100,31 @@ HostPlatform::~HostPlatform() {
   StopScreen();
 }
 
+void HostPlatform::CatchSignals() {
+  if (signal_pipe[0] >= 0 || pipe(signal_pipe) != 0) return;
+  for (int fd : signal_pipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  Catch(SIGWINCH, OnResize);
+  Catch(SIGHUP, OnEndSignal);
+  Catch(SIGTERM, OnEndSignal);
+}
+
+void HostPlatform::StartUnattended() {
+  CatchSignals();
+  SetUnattended(true);
+  input_fd_ = -1;  // poll(2) passes over it
+  sound_ = false;
+}
+
+bool HostPlatform::OutputIsTerminal() {
+  return isatty(STDOUT_FILENO) == 1;
+}
+
 void HostPlatform::StartScreen() {
   if (renderer_) return;
-  if (signal_pipe[0] < 0 && pipe(signal_pipe) == 0) {
-    for (int fd : signal_pipe) {
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-      fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-    Catch(SIGWINCH, OnResize);
-    Catch(SIGHUP, OnEndSignal);
-    Catch(SIGTERM, OnEndSignal);
-  }
+  CatchSignals();
   // A parent that runs this program in its terminal hands its screen over with it.
   std::string screen;
   if (parent_link_ && parent_link_->Request(kScreenRequest, screen)) DecodeScreen(screen, video_);

@@ -17,12 +17,20 @@ class HostPlatform : public Platform {
  public:
   // Takes the command tail from the arguments (joined with blanks, as DOS passes it).
   HostPlatform(int argc, char** argv);
+  // The arguments given without the program's name.
+  explicit HostPlatform(std::vector<std::string> arguments);
   ~HostPlatform() override;
 
   // Opens the terminal (ncursesw, raw input); until then the platform has no screen.
   void StartScreen();
   // Gives the terminal back (the screen is left as the program drew it when keep is true).
   void StopScreen();
+  // A run without a terminal: no screen is drawn, the keyboard is not read (see
+  // Platform::Unattended), and SIGHUP and SIGTERM end the run in good order as they do on a
+  // terminal.
+  void StartUnattended();
+  // Whether the standard output is a terminal (a run from cron has none).
+  static bool OutputIsTerminal();
 
   bool KeyWaiting() override;
   bool PeekKeyWord(KeyWord& key) override;
@@ -58,6 +66,7 @@ class HostPlatform : public Platform {
   void TakeNoticeKeys(size_t from);
   // What the signal handlers reported: a new terminal size, a request to end.
   static int SignalFd();
+  static void CatchSignals();
   void TakeSignals();
   void TakeNewSize();
   void MaybeFlush();

@@ -1,0 +1,176 @@
+// The run from the command line with nobody at the keyboard: its options, and a user script or a
+// pass carried out against the stand-in service with the log, the summary and the exit status
+// it leaves.
+#include "frame/unattended_run.h"
+
+#include "comm/log_on.h"
+#include "comm/serial_port.h"
+#include "frame/pending_sections.h"
+#include "script/script_file.h"
+#include "script/script_fixture.h"
+
+namespace quillon::frame {
+namespace {
+
+TEST(RunOptions, TheCommandLineNamesOneRun) {
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args arguments;
+    bool ok;
+    int pass;
+    char script;
+    bool headless;
+    Args left;  // what the program's switches get
+  };
+  const Case cases[] = {
+      {{"--pass", "1"}, true, 1, 0, false, {}},
+      {{"/MR", "--pass=2", "--headless", "/D50"}, true, 2, 0, true, {"/MR", "/D50"}},
+      {{"--script", "5", "/LS3"}, true, 0, '5', false, {"/LS3"}},
+      {{"--pass", "3"}, false, 0, 0, false, {}},
+      {{"--pass"}, false, 0, 0, false, {}},
+      {{"--script", "2"}, false, 0, 0, false, {}},
+      {{"--script=10"}, false, 0, 0, false, {}},
+      {{"--pass", "1", "--script", "4"}, false, 0, 0, false, {}},
+      {{"/K", "-nc"}, true, 0, 0, false, {"/K", "-nc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Args arguments = c.arguments;
+    RunOptions options;
+    std::string error;
+    ASSERT_EQ(TakeRunOptions(arguments, options, error), c.ok);
+    EXPECT_EQ(error.empty(), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(options.pass, c.pass);
+    EXPECT_EQ(options.script, c.script);
+    EXPECT_EQ(options.headless, c.headless);
+    EXPECT_EQ(arguments, c.left);
+  }
+}
+
+class UnattendedRunTest : public script::OnlineScriptTest {
+ protected:
+  void SetUp() override {
+    script::OnlineScriptTest::SetUp();
+    fake.SetUnattended(true);
+  }
+  void TearDown() override {
+    EndRunLog("");
+    script::OnlineScriptTest::TearDown();
+  }
+  // Runs the pass or script as the command line would and returns the exit status.
+  int RunFromCommandLine(RunOptions options) {
+    script::LoadScriptNames();
+    StartRunLog(options);
+    int status = RunUnattended(options, summary);
+    EndRunLog(summary);
+    return status;
+  }
+  std::string summary;
+};
+
+TEST_F(UnattendedRunTest, AScriptRunsLogsOffAndLeavesItsLog) {
+  WriteScriptFile(Section('4', {"LOG ONTO '400'", "NOTE 'At the page.'", "LOG OFF"}));
+  RunOptions options;
+  options.script = '4';
+  EXPECT_EQ(RunFromCommandLine(options), kRunDone);
+  EXPECT_EQ(summary, "User script 4 (Test): done, logged off (see QUILLON.LOG)\n");
+  std::string log = FileText(kRunLog);
+  EXPECT_EQ(log.rfind("--- Quillon, script 4, 1991-06-14 ", 0), 0u) << log;
+  // What the on-line window showed: the dialling, the service, the script's notes, the log-off.
+  for (const char* text : {"ATDT5551212", "Orvia Information Service", "P 400?", "At the page.",
+                           "OFF", "User script 4 (Test): done, logged off"}) {
+    EXPECT_NE(log.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(log.find("MOSSFERN"), std::string::npos);  // the password's echo stays masked
+  EXPECT_FALSE(comm::CarrierDetect());
+  EXPECT_EQ(FileText("BILLING.TXT").size(), 86u);  // the header and the call's record
+
+  // A second run appends to the log.
+  EXPECT_EQ(RunFromCommandLine(options), kRunDone);
+  EXPECT_NE(FileText(kRunLog).find("--- Quillon, script 4", log.size()), std::string::npos);
+}
+
+TEST_F(UnattendedRunTest, EachOutcomeHasItsStatus) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::string> script;
+    const char* password;
+    const char* phone;
+    int status;
+    const char* outcome;
+    bool billed;  // a call was made and recorded
+  };
+  const Case cases[] = {
+      // Left on line by the script: logged off for it.
+      {"left on line",
+       {"LOG ONTO '400'"},
+       "MOSSFERN",
+       "5551212",
+       kRunDone,
+       "done, logged off",
+       true},
+      {"off line only",
+       {"NOTE 'Nothing to call for.'"},
+       "MOSSFERN",
+       "5551212",
+       kRunDone,
+       "done",
+       false},
+      // A script error on line: the call is logged off, not left running.
+      {"script error",
+       {"LOG ONTO '400'", "FROB"},
+       "MOSSFERN",
+       "5551212",
+       kRunFailed,
+       "failed, logged off",
+       true},
+      {"wrong password",
+       {"LOG ONTO '400'"},
+       "WRONG",
+       "5551212",
+       kRunLogOnFailed,
+       "could not log on",
+       false},
+      {"no answer",
+       {"LOG ONTO '400'"},
+       "MOSSFERN",
+       "5550000",
+       kRunNoConnection,
+       "could not connect",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::dos::DeleteFile("BILLING.TXT");
+    WriteScriptFile(Section('5', c.script));
+    settings::Config.Password = c.password;
+    settings::Config.PhoneNumber = c.phone;
+    RunOptions options;
+    options.script = '5';
+    EXPECT_EQ(RunFromCommandLine(options), c.status);
+    EXPECT_EQ(summary, std::string("User script 5 (Test): ") + c.outcome + " (see QUILLON.LOG)\n");
+    EXPECT_FALSE(comm::CarrierDetect());
+    EXPECT_EQ(platform::dos::FileExists("BILLING.TXT"), c.billed);
+  }
+  EXPECT_NE(FileText(kRunLog).find("Orvia refused your user ID"), std::string::npos);
+}
+
+TEST_F(UnattendedRunTest, WhatCannotRunEndsAtOnceWithAFailure) {
+  RunOptions pass;
+  pass.pass = 1;
+  EXPECT_EQ(RunFromCommandLine(pass), kRunFailed);
+  EXPECT_EQ(summary, "Automatic pass 1: not done, no call was made (see QUILLON.LOG)\n");
+  EXPECT_NE(FileText(kRunLog).find("Automatic pass 1 is not available in this version."),
+            std::string::npos);
+
+  WriteScriptFile(Section('3', {"NOTE 'three'"}));
+  RunOptions missing;
+  missing.script = '9';
+  EXPECT_EQ(RunFromCommandLine(missing), kRunFailed);
+  EXPECT_EQ(summary, "User script 9: failed (see QUILLON.LOG)\n");
+  EXPECT_NE(FileText(kRunLog).find("There is no script 9 in the script file."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillon::frame
