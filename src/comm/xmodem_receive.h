@@ -2,7 +2,8 @@
 // named, which takes that name only when the transfer is complete: a failed or cancelled
 // download leaves no file under the name, and a file that had it stays as it was. The caller
 // has made the service start its side, cleared Aborted and shown the on-line screen. Aborted is
-// set when the service cancelled.
+// set when the service cancelled; ten errors in a row end the transfer without it. Only the
+// result says that the file came: a caller keeps its mark unless it is true.
 #pragma once
 
 #include <string>

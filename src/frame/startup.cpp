@@ -8,6 +8,7 @@
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/terminal_state.h"
+#include "comm/text_sender.h"
 #include "comm/xmodem_state.h"
 #include "editor/editor_state.h"
 #include "frame/config_messages.h"
@@ -49,6 +50,7 @@ bool InitialiseProgram() {
   comm::InitialiseSerialPort();
   comm::InitialiseXmodem();
   comm::InitialiseSession();
+  comm::InitialiseTextSender();
   comm::InitialiseTerminal();    // installs the editor's file-name and key hooks
   mail::InitialiseMail();        // the message base and the reader
   mail::InstallOutgoingHooks();  // the reader's reply, forward and address list

@@ -3,13 +3,13 @@
 // list is left.
 #include <vector>
 
+#include "board/topic_list.h"
 #include "editor/editor_file.h"
 #include "mail/item_forms.h"
 #include "mail/item_store.h"
 #include "mail/mail_state.h"
 #include "mail/outgoing_file.h"
 #include "mail/outgoing_items.h"
-#include "board/topic_list.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "ui/colours.h"

@@ -1,9 +1,9 @@
 // The letter form and the board reply form, between which Ctrl-P turns an item private or
 // public.
+#include "board/topic_list.h"
 #include "mail/address_screens.h"
 #include "mail/form_pieces.h"
 #include "mail/item_forms.h"
-#include "board/topic_list.h"
 #include "platform/keys.h"
 #include "ui/colours.h"
 #include "ui/field_editors.h"

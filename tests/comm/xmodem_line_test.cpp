@@ -407,6 +407,14 @@ TEST_F(XmodemLineTest, UploadCancelledByTheServiceOrAMissingFile) {
   EXPECT_TRUE(session.Aborted);
 }
 
+// Ten errors end an upload without Aborted: only the result tells that the file did not go.
+TEST_F(XmodemLineTest, AnUploadNobodyTakesFailsAfterTenErrorsWithoutAborting) {
+  testing::WriteHostFile(dir.Path() / "UP.BIN", Pattern(2000));
+  EXPECT_FALSE(XmodemSend1K("C:\\UP.BIN"));
+  EXPECT_FALSE(session.Aborted);
+  EXPECT_EQ(xmodem.ErrorCount, 10);
+}
+
 TEST_F(XmodemLineTest, APeersCancelBurstEndsTheUploadAtOnce) {
   testing::WriteHostFile(dir.Path() / "UP.BIN", Pattern(20000));
   ReceiverFarEnd::Result got;
