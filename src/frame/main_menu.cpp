@@ -9,6 +9,7 @@
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "frame/setup.h"
+#include "mail/mail_menu.h"
 #include "platform/keys.h"
 #include "script/interpreter.h"
 #include "script/script_menu.h"
@@ -143,7 +144,7 @@ void RunDispatchLoop() {
     }
     switch (code) {
       case settings::kToMailMenu:
-        MailMenu();
+        mail::MailMenu();
         break;
       case settings::kToTerminalMenu:
         comm::TerminalMenu();

@@ -3,7 +3,6 @@
 #include "board/topic_list.h"
 #include "mail/offline_reader.h"
 #include "platform/dos_files.h"
-#include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
 #include "ui/menu_state.h"
 #include "ui/message_box.h"
@@ -20,7 +19,7 @@ void NotAvailable(const std::string& section) {
 
 }  // namespace
 
-// Until the section menus exist, a GuildHouse's letter and F2 read the captured messages.
+// Until the section menus exist, a GuildHouse's letter reads the captured messages.
 void BulletinBoardMenu() {
   if (!platform::dos::FileExists(mail::ReaderMessageFile(false))) {
     NotAvailable("The Bulletin Board menu");
@@ -32,15 +31,6 @@ void BulletinBoardMenu() {
 }
 void SoftwareLibraryMenu() {
   NotAvailable("The Software Library menu");
-}
-void MailMenu() {
-  settings::state.CurrentGuildHouse = settings::kMailEntry;
-  if (!platform::dos::FileExists(mail::ReaderMessageFile(false))) {
-    NotAvailable("The OV Mail menu");
-    return;
-  }
-  mail::ReadMessagesOffline(false);
-  settings::state.NavigationCode = settings::kToMainMenu;
 }
 
 void RunAutomaticPassOne() {

@@ -2,8 +2,8 @@
 // Each stands in for its subsystem's operation: it says so in a message box and returns with
 // NavigationCode 0. Each is replaced by the real operation when its subsystem is built.
 //
-// Until their menus exist, the Bulletin Board and Mail sections open the off-line reader on the
-// GuildHouse's messages and on the mail when their message file exists.
+// Until its menu exists, the Bulletin Board section opens the off-line reader on the
+// GuildHouse's messages when their message file exists.
 #pragma once
 
 namespace quillon::frame {
@@ -11,7 +11,6 @@ namespace quillon::frame {
 // The menus of the dispatch loop and the section menus of a GuildHouse.
 void BulletinBoardMenu();
 void SoftwareLibraryMenu();
-void MailMenu();
 
 // Operations started from the main menu.
 void RunAutomaticPassOne();
