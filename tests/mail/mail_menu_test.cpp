@@ -128,6 +128,26 @@ TEST_F(MailMenuTest, DownloadAllNewMailCallsReadsAtLogOffAndHangsUp) {
   EXPECT_EQ(UnreadLetters(), 0);
 }
 
+TEST_F(MailMenuTest, ALetterWrittenOffLineReachesTheServiceOnTheNextCall) {
+  fake.TypeText("w");
+  fake.TypeText("T.MEMBER\r\rMenu letter\r\r");
+  fake.TypeText("Written off line.");
+  fake.TypeText("\x13");  // Ctrl-S keeps it
+  fake.Then([&] { EXPECT_EQ(static_cast<uint8_t>(Row(RowWith("Send mail"))[2]), 0xAF); });
+  fake.TypeText("o");
+  Esc(300);
+  MailMenu();
+
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+  EXPECT_FALSE(comm::CarrierDetect());
+  orviad::Statement letter = service->db().Prepare(
+      "SELECT body FROM mail_letters WHERE sender = 'J.DOE' AND subject = 'Menu letter'");
+  ASSERT_TRUE(letter.Step());
+  EXPECT_NE(letter.Text(0).find("Written off line."), std::string::npos) << letter.Text(0);
+  EXPECT_FALSE(dos::FileExists("MAIL.REP"));
+  EXPECT_FALSE(settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[2]);
+}
+
 TEST_F(MailMenuTest, GoOnlineLeavesTheCallAtTheMailPageInTerminalMode) {
   fake.TypeText("g");
   MailMenu();

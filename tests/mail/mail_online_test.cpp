@@ -3,8 +3,11 @@
 // safe local name, the mail left unread on the service when the call is lost.
 #include "mail/mail_online.h"
 
+#include "comm/terminal_mode.h"
+#include "comm/terminal_state.h"
 #include "mail/mail_online_fixture.h"
 #include "mail/mail_state.h"
+#include "platform/key_decoder.h"
 
 namespace quillon::mail {
 namespace {
@@ -78,6 +81,18 @@ TEST_F(MailOnlineTest, ACallLostDuringTheReadingLeavesAWholeBaseAndTheMailUnread
   EXPECT_EQ(UnreadLetters(), 3);
   EXPECT_EQ(QueuedFiles(), 1);
   EXPECT_FALSE(dos::FileExists("UARTNOTE.TXT"));
+}
+
+TEST_F(MailOnlineTest, TerminalModeReadsTheAnnouncedMailFirst) {
+  comm::InitialiseTerminal();
+  ASSERT_TRUE(comm::LogOn());
+  ASSERT_TRUE(session.MailWaiting);
+  fake.PressKey(platform::KeyForChar(27), 60);
+  comm::TerminalMode();
+
+  EXPECT_EQ(MailHeaders().size(), 3u);
+  EXPECT_FALSE(session.MailWaiting);
+  EXPECT_TRUE(comm::CarrierDetect());
 }
 
 }  // namespace
