@@ -10,6 +10,7 @@
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "frame/setup.h"
+#include "mail/mail_menu.h"
 #include "platform/keys.h"
 #include "script/interpreter.h"
 #include "script/script_menu.h"
@@ -144,7 +145,7 @@ void RunDispatchLoop() {
     }
     switch (code) {
       case settings::kToMailMenu:
-        MailMenu();
+        mail::MailMenu();
         break;
       case settings::kToTerminalMenu:
         comm::TerminalMenu();

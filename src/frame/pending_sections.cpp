@@ -1,8 +1,5 @@
 #include "frame/pending_sections.h"
 
-#include "mail/offline_reader.h"
-#include "platform/dos_files.h"
-#include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
 #include "ui/menu_state.h"
 #include "ui/message_box.h"
@@ -18,16 +15,6 @@ void NotAvailable(const std::string& section) {
 }
 
 }  // namespace
-
-void MailMenu() {
-  settings::state.CurrentGuildHouse = settings::kMailEntry;
-  if (!platform::dos::FileExists(mail::ReaderMessageFile(false))) {
-    NotAvailable("The OV Mail menu");
-    return;
-  }
-  mail::ReadMessagesOffline(false);
-  settings::state.NavigationCode = settings::kToMainMenu;
-}
 
 void RunAutomaticPassOne() {
   NotAvailable("Automatic pass 1");

@@ -15,6 +15,7 @@
 #include "frame/guildhouse_setup.h"
 #include "frame/pending_sections.h"
 #include "library/software_library_menu.h"
+#include "mail/mail_online.h"
 #include "mail/mail_state.h"
 #include "mail/outgoing_items.h"
 #include "platform/dos_files.h"
@@ -62,6 +63,7 @@ StartResult InitialiseProgram() {
   comm::InitialiseTerminal();    // installs the editor's file-name and key hooks
   mail::InitialiseMail();        // the message base and the reader
   mail::InstallOutgoingHooks();  // the reader's reply, forward and address list
+  mail::InstallMailHooks();      // the waiting mail read at log-off and in terminal mode
   board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.

@@ -108,6 +108,9 @@ void Capture::Store(std::string line) {
                 ((headerWord_ == kMailHeaderWord && !state.MessagesCaptured) ||
                  previous_ == separator1_ || (!separator2_.empty() && previous_ == separator2_));
   if (header) state.MessagesCaptured = true;
+  // A line's entry carries the header mark in its sign, which an entry of 0 cannot show: a
+  // message that would open the file goes after an empty first line instead.
+  if (header && writer.Size() == 0) comm::ReportIoError(writer.Store("", false), kWriteStep);
   if (category_ != 0 && headerWord_ == kTopicHeaderWord && line.starts_with(kTopicHeaderWord)) {
     topic_ = TopicNumber(line);
     line = "Category " + categoryText_ + ",  " + line;

@@ -43,6 +43,8 @@ class MessageBaseWriter {
   int Finish();
 
   bool Failed() const { return failed_; }
+  // The message file's size with the lines stored so far: where the next line starts.
+  int64_t Size() const { return size_; }
   // Header lines that reached the disk (known once Finish has run).
   int64_t StoredHeaders() const { return committedHeaders_; }
 

@@ -140,7 +140,7 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
   const Case cases[] = {
       {"1", platform::KeyForChar('1'), "Automatic pass 1 is not available", "\r"},
       {"2", platform::KeyForChar('2'), "Automatic pass 2 is not available", "\r"},
-      {"F2", platform::MakeKeyWord(scan::F(2), 0), "The OV Mail menu is not available", "\r"},
+      {"F2", platform::MakeKeyWord(scan::F(2), 0), "Download all new mail", "\x1b"},
       {"F3", platform::MakeKeyWord(scan::F(3), 0), "Access Orvia product index", "\x1b"},
       {"F4", platform::MakeKeyWord(scan::F(4), 0), "Terminal menu", "\x1b"},
       {"F5", platform::MakeKeyWord(scan::F(5), 0), "Orvia/Modem/Options Configuration menu",
@@ -159,7 +159,7 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
   }
 }
 
-TEST_F(MainMenuTest, AGuildHouseLetterOpensItsBoardAndF2ReadsTheMail) {
+TEST_F(MainMenuTest, AGuildHouseLetterOpensItsBoardAndItsReader) {
   settings::GuildHouses.GuildHouseCount = 1;
   settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
   entry.WorkFileBase = "PCPROG";
@@ -174,26 +174,17 @@ TEST_F(MainMenuTest, AGuildHouseLetterOpensItsBoardAndF2ReadsTheMail) {
     EXPECT_EQ(settings::state.NavigationCode, 0);
     EXPECT_FALSE(fake.KeyWaiting());
   };
-  const platform::KeyWord f2 = platform::MakeKeyWord(scan::F(2), 0);
-  // Nothing captured yet: the Mail section is not there.
   open(platform::KeyForChar('a'), "GuildHouse menu - PC Programmers (Bulletin Board section)",
        "\x1b");
-  open(f2, "The OV Mail menu is not available", "\r");
 
-  for (const auto& [stem, lines] :
-       {std::pair{"PCPROG", mail::kBoardBase}, std::pair{"MAIL", mail::kMailBase}}) {
-    mail::ExpectedBase files = mail::Expected(lines);
-    ASSERT_EQ(platform::dos::WriteWholeFile(std::string(stem) + ".MSG", files.message),
-              platform::dos::kOk);
-    ASSERT_EQ(platform::dos::WriteWholeFile(std::string(stem) + ".KEY", files.index),
-              platform::dos::kOk);
-  }
+  mail::ExpectedBase files = mail::Expected(mail::kBoardBase);
+  ASSERT_EQ(platform::dos::WriteWholeFile("PCPROG.MSG", files.message), platform::dos::kOk);
+  ASSERT_EQ(platform::dos::WriteWholeFile("PCPROG.KEY", files.index), platform::dos::kOk);
   fake.TypeText("AR");  // the board's menu, its reader
   fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("(topic header: message 1 of 3)")); });
   fake.TypeText("\x1b\x1b");  // the reader, then the menu
   EXPECT_TRUE(MainMenu());
   EXPECT_FALSE(fake.KeyWaiting());
-  open(f2, "The lenses came today.", "\x1b");
   std::string board;
   ASSERT_EQ(platform::dos::ReadWholeFile("PCPROG.MSG", board), platform::dos::kOk);
   EXPECT_EQ(static_cast<uint8_t>(board[0]), 175);
@@ -253,7 +244,8 @@ TEST_F(MainMenuTest, DispatchLoopEndsOnEveryCode) {
     SCOPED_TRACE(code);
     settings::state.NavigationCode = code;
     if (code == settings::kToGuildHouseSetup || code == settings::kToTerminalMenu ||
-        code == settings::kToScriptMenu || code == settings::kToMiscOptionsMenu)
+        code == settings::kToMailMenu || code == settings::kToScriptMenu ||
+        code == settings::kToMiscOptionsMenu)
       fake.TypeText("\x1b");  // leaves the menu
     else if (code == settings::kToTerminalMode)
       fake.TypeText("\x1b\x1b");  // terminal mode, then its menu

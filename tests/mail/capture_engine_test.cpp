@@ -122,6 +122,24 @@ TEST_F(CaptureTest, MailMarksTheFirstItemAndLaterOnesAfterTheEndLine) {
   EXPECT_EQ(letters, (std::vector<std::string>{"1023456", "1022", "1021"}));
 }
 
+// The mail reading skips the command's echo, so its capture may begin with the first letter:
+// that letter still opens a message, after an empty first line.
+TEST_F(CaptureTest, AMailCaptureThatBeginsWithItsFirstLetterCountsThatLetter) {
+  comm::session.CurrentLine.clear();
+  Receive("Item 0000004\r\nSub: UART notes\r\nText\r\n=END=\r\nItem 0000005\r\nMore\r\nP 200?");
+  ASSERT_TRUE(
+      CaptureMessages("MAIL", ".MSG", ".KEY", kMailHeaderWord, kMailSeparator, "", "P 200?"));
+  ExpectBase(Expected({{""},
+                       {"Item 0000004", true},
+                       {"Sub: UART notes"},
+                       {"Text"},
+                       {"=END="},
+                       {"Item 0000005", true},
+                       {"More"}}),
+             "MAIL");
+  EXPECT_TRUE(state.MessagesCaptured);
+}
+
 TEST_F(CaptureTest, SubjectsUpdateTheTopicListAndKeepWhatTheListKnew) {
   // The list knows (2,1) closed and usually ignored, and (2,5) and (4,1) besides.
   board::CategoryNameTable names;

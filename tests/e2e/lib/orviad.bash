@@ -31,5 +31,10 @@ log_on_from_terminal_menu() {
   wait_for "Terminal options:"
   tmux_ send-keys -t e2e G
   wait_for "Terminal mode" present 60
-  wait_for "P 1?" present 60
+  # The log-on's page prompt, or the mail page's once terminal mode read the announced mail.
+  for _ in $(seq 600); do
+    screen_ | grep -qE '^P (1|200)\?$' && return 0
+    sleep 0.1
+  done
+  fail "waited for the page prompt"
 }
