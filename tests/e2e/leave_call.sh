@@ -24,8 +24,6 @@ wait_for_records() {
 # Alt-F9 during a call: the question, and N keeps the call. Then SIGTERM.
 start_quil "$work/data"
 log_on_from_terminal_menu
-# Terminal mode reads the mail the log-on announced first, and stays at the mail page.
-wait_for "Download another file (Y/N)?N" present 60
 tmux_ send-keys -t e2e M-F9
 wait_for "A call is in progress. Log off and"
 wait_for "exit?  (Y/N)"

@@ -4,7 +4,8 @@
 # on with G, goes to the File Transfer Area in terminal mode, downloads a file by XMODEM with 1K
 # blocks (F) following the README's first call word for word, uploads one (I), logs off with L
 # and records the call in the billing file. After a visit to the shell, the exit reminder of the
-# download stands whole on the lines after the shell's.
+# downloads (the file of the mail read at the log-on too, newest first) stands whole on the lines
+# after the shell's.
 set -u
 build_dir=$(cd "${1:?usage: terminal.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/lib/tmux.bash"
@@ -35,7 +36,12 @@ wait_for "P 88?" present 30
 tmux_ send-keys -t e2e "${typed[1]}" Enter
 wait_for "Protocol (Q to quit)?" present 30
 tmux_ send-keys -t e2e "${typed[2]}" Enter
-wait_for "File is ready." present 30
+# The whole announcement, its "File is ready." on the line after the blocks (the mail read at the
+# log-on left one of its own on the screen).
+for _ in $(seq 300); do
+  screen_ | grep -A1 -F "Blocks of 1024 bytes" | grep -qF "File is ready." && break
+  sleep 0.1
+done
 tmux_ send-keys -t e2e Escape
 wait_for "Terminal options:"
 tmux_ send-keys -t e2e F
@@ -84,7 +90,7 @@ tmux_ send-keys -t e2e "exit" Enter
 wait_for "Terminal options:"
 tmux_ send-keys -t e2e M-F9
 wait_for "QUIL-ENDED 0" present 20
-screen_ | grep -A2 -F "A reminder - the following files were downloaded:" |
-  tr '\n' '|' | grep -qF "|  WELCOME.TXT|QUIL-ENDED 0|" ||
+screen_ | grep -A3 -F "A reminder - the following files were downloaded:" |
+  tr '\n' '|' | grep -qF "|  WELCOME.TXT|  UARTNOTE.TXT|QUIL-ENDED 0|" ||
   fail "the exit reminder does not stand whole after the shell's lines"
 echo "PASS"

@@ -31,9 +31,12 @@ log_on_from_terminal_menu() {
   wait_for "Terminal options:"
   tmux_ send-keys -t e2e G
   wait_for "Terminal mode" present 60
-  # The log-on's page prompt, or the mail page's once terminal mode read the announced mail.
+  # The log-on's page prompt; when the log-on announced letters, terminal mode reads them first
+  # and stays at the mail page: its prompt, once the reading has ended, as the last line.
+  local last
   for _ in $(seq 600); do
-    screen_ | grep -qE '^P (1|200)\?$' && return 0
+    last=$(screen_ | grep -v '^ *$' | grep -v 'Terminal mode$' | tail -n 1)
+    [ "$last" = "P 1?" ] || [ "$last" = "P 200?" ] && return 0
     sleep 0.1
   done
   fail "waited for the page prompt"
