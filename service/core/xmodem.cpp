@@ -15,6 +15,21 @@ constexpr double kBlockSilence = 5;    // receiver: silence inside a block
 constexpr double kBlockWait = 10;      // receiver: for the next block
 constexpr double kPurgeQuiet = 1;      // receiver: quiet line before a NAK
 constexpr double kCanGap = 3;          // between the two CANs of a cancel
+// The slowest caller's line allowed for when the service's output is not paced: 300 bits a
+// second, in bytes.
+constexpr double kSlowestLine = 30;
+
+// When the caller can have had everything queued so far. A paced line has sent it at
+// OutputDoneTime. An unpaced one hands it over at once, and the caller's modem passes it on
+// at the caller's speed, which the service cannot see: a 1K block takes nine seconds at 1200
+// bits a second. An answer to a block is due only after that, or a block resent on the time-out
+// would pile up behind the one still on its way and keep the receiver's line from ever going
+// quiet, so the time the packet takes on the slowest line is allowed.
+double ArrivalTime(const Call& call, std::size_t bytes) {
+  double done = call.OutputDoneTime();
+  if (call.options().bytesPerSecond > 0) return done;
+  return done + static_cast<double>(bytes) / kSlowestLine;
+}
 
 }  // namespace
 
@@ -78,7 +93,7 @@ void XmodemSend::SendCurrent(Call& call) {
     packet.push_back(static_cast<char>(crc & 0xFF));
   }
   call.SendRaw(packet);
-  deadline_ = call.OutputDoneTime() + kAckWait;
+  deadline_ = ArrivalTime(call, packet.size()) + kAckWait;
 }
 
 void XmodemSend::Bytes(Call& call, std::string_view bytes) {

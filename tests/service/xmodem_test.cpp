@@ -49,7 +49,10 @@ TEST_F(XmodemService, DownloadResendsOnNakAndTimeOutAndRepeatsTheEot) {
   ASSERT_EQ(first.size(), 133u);
   line_->Send(std::string(1, xmodem::kNak));
   EXPECT_EQ(line_->Take(), first) << "a NAK brings the same block again";
+  // Unpaced, the wait for the answer allows for the block's time on a 300 bits a second line.
   line_->Run(11);
+  EXPECT_EQ(line_->Take(), "") << "no resend while the block may still be on its way";
+  line_->Run(4);
   EXPECT_EQ(line_->Take(), first) << "so does a missing answer";
   std::string file;
   for (int block = 1; block <= 10; ++block) {
