@@ -25,6 +25,7 @@
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
 #include "support/orviad_far_end.h"
+#include "support/pc_programmers.h"
 #include "support/temp_drive.h"
 #include "ui/dates.h"
 #include "ui/menu_state.h"
@@ -35,7 +36,7 @@ namespace {
 using namespace quillon;
 
 constexpr int kNewFiles = 10000;
-constexpr const char* kPage = "615";
+constexpr const char* kPage = "615";  // PC Programmers
 constexpr const char* kToday = "911213";
 constexpr double kLineBytesPerSecond = 240;  // 2400 bps
 
@@ -60,12 +61,7 @@ class CheckCall {
 
     settings::state = settings::State{};
     settings::SetGuildHouseDefaults(settings::GuildHouses);
-    settings::GuildHouses.GuildHouseCount = 1;
-    settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
-    entry.WorkFileBase = "PCPROG";
-    entry.Page = kPage;
-    entry.Name = "PC Programmers";
-    settings::state.CurrentGuildHouse = 1;
+    testing::UsePcProgrammers();
     library::InitialiseLibrary();
 
     orviad::CallOptions options;
