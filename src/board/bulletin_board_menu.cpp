@@ -18,6 +18,7 @@
 #include "comm/session_state.h"
 #include "comm/status_line.h"
 #include "library/library_index.h"
+#include "library/pending_operations_option.h"
 #include "mail/mail_state.h"
 #include "mail/offline_reader.h"
 #include "mail/outgoing_items.h"
@@ -40,10 +41,7 @@ using settings::state;
 
 constexpr uint8_t kAltM = 50;
 constexpr int kNewMessagesFlag = 1;
-constexpr int kOutgoingFlag = 2;
-constexpr int kTopicsMarkedFlag = 3;
 constexpr int kCheckResultFlag = 4;
-constexpr int kFilesMarkedFlag = 5;
 
 void DrawMenu() {
   const settings::GuildHouseEntry& entry = settings::CurrentEntry();
@@ -55,13 +53,7 @@ void DrawMenu() {
   ui::MenuOption("A", "Download all new messages");
   ui::MenuOption("N", "New msgs in topics replied to");
   ui::MenuOption("C", "Check for new messages");
-  ui::ShowOptionMark(kOutgoingFlag);
-  ui::ShowOptionMark(kTopicsMarkedFlag);
-  ui::ShowOptionMark(kFilesMarkedFlag);
-  ui::MenuOption("O", "Perform pending operations:");
-  ui::MenuOptionMarked(kOutgoingFlag, " ", "Send messages/start topics");
-  ui::MenuOptionMarked(kTopicsMarkedFlag, " ", "Download marked topics");
-  ui::MenuOptionMarked(kFilesMarkedFlag, " ", "Download/browse marked files");
+  library::DrawPendingOperationsOption();
   ui::MenuOption("G", "Log on to GuildHouse BBS");
   ui::MenuOption("H", "Log on to GuildHouse RTC");
   ui::MenuOption("1", "Perform automatic pass 1");

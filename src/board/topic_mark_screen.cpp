@@ -6,12 +6,12 @@
 #include "board/topic_list.h"
 #include "board/topic_mark_texts.h"
 #include "board/topic_marks.h"
-#include "platform/keys.h"
 #include "settings/guildhouse_table.h"
 #include "ui/colours.h"
 #include "ui/field_editors.h"
 #include "ui/get_key.h"
 #include "ui/help_lines.h"
+#include "ui/list_cursor.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
 #include "ui/message_box.h"
@@ -23,7 +23,6 @@ namespace quillon::board {
 namespace {
 
 namespace dos = platform::dos;
-namespace scan = platform::scan;
 
 constexpr int kTopicsMarkedFlag = 3;
 constexpr int kFirstTableRow = 4;
@@ -114,28 +113,7 @@ void TopicMarkScreen::Run() {
     const uint8_t key = ui::UpperCaseKey(ui::GetKey());
     if (key == ui::kEsc) return;
     if (key == 0) {
-      switch (ui::ReadKeyCode()) {
-        case scan::kUp:
-          Up();
-          break;
-        case scan::kDown:
-          Down();
-          break;
-        case scan::kPgUp:
-          PageUp();
-          break;
-        case scan::kPgDn:
-          PageDown();
-          break;
-        case scan::kCtrlPgUp:
-          ToTop();
-          break;
-        case scan::kCtrlPgDn:
-          ToBottom();
-          break;
-        default:
-          break;
-      }
+      ui::MoveListCursor(ui::ReadKeyCode(), *this);
       continue;
     }
     switch (key) {
@@ -312,7 +290,7 @@ void TopicMarkScreen::Up() {
   if (scrolled) DrawAll();
 }
 
-bool TopicMarkScreen::Down() {
+bool TopicMarkScreen::StepDown() {
   int32_t n = Current() + 1;
   while (n <= N && IsCategoryStart(n)) ++n;
   if (n > N) return false;
@@ -321,7 +299,7 @@ bool TopicMarkScreen::Down() {
 }
 
 void TopicMarkScreen::MoveOffCategoryStart() {
-  if (IsCategoryStart(Current()) && !Down()) Up();
+  if (IsCategoryStart(Current()) && !StepDown()) Up();
 }
 
 void TopicMarkScreen::PageUp() {

@@ -9,10 +9,11 @@
 
 #include "board/topic_marks_file.h"
 #include "platform/dos_files.h"
+#include "ui/list_cursor.h"
 
 namespace quillon::board {
 
-class TopicMarkScreen {
+class TopicMarkScreen : private ui::ListCursor {
  public:
   // Opens the mark file; false (after a message) when there is nothing to mark.
   bool Open();
@@ -28,14 +29,16 @@ class TopicMarkScreen {
   void DrawRow(int32_t r);
   void PlaceCursor();
   // Movement.
-  void Up();
-  bool Down();
-  void PageUp();
-  void PageDown();
+  void Up() override;
+  void Down() override { StepDown(); }
+  // Down to the next topic; false (nothing moved) when there is none.
+  bool StepDown();
+  void PageUp() override;
+  void PageDown() override;
   void PreviousCategory();
   void NextCategory();
-  void ToTop();
-  void ToBottom();
+  void ToTop() override;
+  void ToBottom() override;
   // Makes record n current, scrolling the table when it lies just outside.
   void ShowRecord(int32_t n);
   // Makes record n current, centred when it lies outside the table.

@@ -6,11 +6,11 @@
 #include "library/library_index.h"
 #include "library/library_state.h"
 #include "library/mark_files.h"
-#include "platform/keys.h"
 #include "ui/colours.h"
 #include "ui/field_editors.h"
 #include "ui/get_key.h"
 #include "ui/help_lines.h"
+#include "ui/list_cursor.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
 #include "ui/message_box.h"
@@ -21,7 +21,6 @@ namespace quillon::library {
 namespace {
 
 namespace dos = platform::dos;
-namespace scan = platform::scan;
 
 constexpr uint8_t kCtrlD = 4;
 constexpr int kFirstEntryRow = 4;
@@ -94,28 +93,7 @@ void MarkScreen::Run() {
     ui::state.HelpItem = 0;
     pressed = ui::UpperCaseKey(ui::GetKey());
     if (pressed == 0) {
-      switch (ui::ReadKeyCode()) {
-        case scan::kUp:
-          Up();
-          break;
-        case scan::kDown:
-          Down();
-          break;
-        case scan::kPgUp:
-          PageUp();
-          break;
-        case scan::kPgDn:
-          PageDown();
-          break;
-        case scan::kCtrlPgUp:
-          ToTop();
-          break;
-        case scan::kCtrlPgDn:
-          ToBottom();
-          break;
-        default:
-          break;
-      }
+      ui::MoveListCursor(ui::ReadKeyCode(), *this);
       continue;
     }
     switch (pressed) {

@@ -11,10 +11,11 @@
 #include "library/file_entry.h"
 #include "library/file_mark_files.h"
 #include "platform/dos_files.h"
+#include "ui/list_cursor.h"
 
 namespace quillon::library {
 
-class MarkScreen {
+class MarkScreen : private ui::ListCursor {
  public:
   // Opens the work files; false (nothing shown) when the list cannot be shown.
   bool Open();
@@ -28,12 +29,12 @@ class MarkScreen {
   void DrawAll();
   void DrawEntry(int k);
   // Movement.
-  void Up();
-  void Down();
-  void PageUp();
-  void PageDown();
-  void ToTop();
-  void ToBottom();
+  void Up() override;
+  void Down() override;
+  void PageUp() override;
+  void PageDown() override;
+  void ToTop() override;
+  void ToBottom() override;
   void Scroll(bool down);
   // The keys' work.
   void SetFileMark(const std::string& text);

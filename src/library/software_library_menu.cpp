@@ -13,6 +13,7 @@
 #include "library/library_check.h"
 #include "library/library_state.h"
 #include "library/mark_files.h"
+#include "library/pending_operations_option.h"
 #include "mail/mail_state.h"
 #include "mail/offline_reader.h"
 #include "mail/outgoing_items.h"
@@ -33,10 +34,6 @@ namespace {
 
 namespace scan = platform::scan;
 
-// The activity flags the menu marks.
-constexpr int kOutgoingFlag = 2;
-constexpr int kTopicsMarkedFlag = 3;
-
 // Choice 3 of a GuildHouse's page is its Software Library, choice 2 its real-time conference.
 constexpr const char* kLibraryLogOnChoice = "3";
 constexpr const char* kConferenceChoice = "2";
@@ -49,11 +46,7 @@ void DrawMenu() {
                       ui::state.ScreenRows - 1, 80);
   ui::MenuHeading("On-line operations:");
   ui::MenuOption("D", "Check library for new files");
-  for (int flag : {kOutgoingFlag, kTopicsMarkedFlag, kFilesMarkedFlag}) ui::ShowOptionMark(flag);
-  ui::MenuOption("O", "Perform pending operations:");
-  ui::MenuOptionMarked(kOutgoingFlag, " ", "Send messages/start topics");
-  ui::MenuOptionMarked(kTopicsMarkedFlag, " ", "Download marked topics");
-  ui::MenuOptionMarked(kFilesMarkedFlag, " ", "Download/browse marked files");
+  DrawPendingOperationsOption();
   ui::MenuOption("G", "Log on to GuildHouse SL");
   ui::MenuOption("H", "Log on to GuildHouse RTC");
   ui::MenuOption("1", "Perform automatic pass 1");

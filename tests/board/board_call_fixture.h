@@ -15,25 +15,18 @@
 
 namespace quillon::board {
 
-class BoardCallTest : public comm::OnlineTest {
+class BoardCallTest : public comm::PcProgrammersCallTest {
  protected:
   void SetUp() override {
-    OnlineTest::SetUp();
-    settings::GuildHouses.GuildHouseCount = 1;
-    settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
-    entry.WorkFileBase = "PCPROG";
-    entry.Page = "615";
-    entry.Name = "PC Programmers";
-    settings::state.CurrentGuildHouse = 1;
+    PcProgrammersCallTest::SetUp();
     mail::InitialiseMail();
     InitialiseBoard();
   }
   void TearDown() override {
     mail::InitialiseMail();
     InitialiseBoard();
-    OnlineTest::TearDown();
+    PcProgrammersCallTest::TearDown();
   }
-  settings::GuildHouseEntry& Entry() { return settings::GuildHouses.Entry(1); }
 
   // The message base agrees with itself: n + 1 entries, each of the first n the start of a
   // line ending in CR LF, the last the file's size. The header lines, in order.

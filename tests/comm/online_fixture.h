@@ -1,5 +1,5 @@
 // A session on the fake platform with the stand-in service answering the default number
-// through the built-in modem.
+// through the built-in modem; and the same with PC Programmers configured.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
 #include "support/orviad_far_end.h"
+#include "support/pc_programmers.h"
 
 namespace quillon::comm {
 
@@ -44,6 +45,16 @@ class OnlineTest : public SessionTest {
 
   std::unique_ptr<orviad::Service> service;
   std::shared_ptr<testing::OrviadLine> line = std::make_shared<testing::OrviadLine>();
+};
+
+// A call with PC Programmers (PCPROG, page 615) the one GuildHouse configured, and current.
+class PcProgrammersCallTest : public OnlineTest {
+ protected:
+  void SetUp() override {
+    OnlineTest::SetUp();
+    testing::UsePcProgrammers();
+  }
+  settings::GuildHouseEntry& Entry() { return settings::GuildHouses.Entry(1); }
 };
 
 }  // namespace quillon::comm

@@ -4,20 +4,11 @@
 set -u
 build_dir=$(cd "${1:?usage: guildhouse_setup.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/lib/tmux.bash"
+source "$(dirname "$0")/lib/guildhouse.bash"
 
 start_quil "$work"
 wait_for "Main sections:"
-tmux_ send-keys -t e2e F6
-wait_for "GuildHouse Configuration menu"
-tmux_ send-keys -t e2e A
-wait_for "GuildHouse editing window"
-tmux_ send-keys -t e2e 615 Enter
-tmux_ send-keys -t e2e "Writers Guild" Enter Enter
-wait_for "Quillon work files: WRITERSG"
-tmux_ send-keys -t e2e Escape
-wait_for "A Writers Guild"
-tmux_ send-keys -t e2e Escape
-wait_for "Main sections:"
+add_guildhouse 615 "Writers Guild" WRITERSG
 wait_for "A Writers Guild"
 tmux_ send-keys -t e2e M-F9
 wait_for "QUIL-ENDED 0"

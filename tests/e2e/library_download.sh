@@ -5,6 +5,7 @@
 set -u
 build_dir=$(cd "${1:?usage: library_download.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/lib/tmux.bash"
+source "$(dirname "$0")/lib/guildhouse.bash"
 source "$(dirname "$0")/lib/orviad.bash"
 
 start_orviad
@@ -12,17 +13,7 @@ dial_orviad_by_default
 
 start_quil "$work/data"
 wait_for "Main sections:"
-tmux_ send-keys -t e2e F6
-wait_for "GuildHouse Configuration menu"
-tmux_ send-keys -t e2e A
-wait_for "GuildHouse editing window"
-tmux_ send-keys -t e2e 615 Enter
-tmux_ send-keys -t e2e "PC Programmers" Enter Enter
-wait_for "Quillon work files: PCPROGRA"
-tmux_ send-keys -t e2e Escape
-wait_for "A PC Programmers"
-tmux_ send-keys -t e2e Escape
-wait_for "Main sections:"
+add_guildhouse 615 "PC Programmers" PCPROGRA
 
 # The GuildHouse's letter opens its Bulletin Board menu; the down arrow its Software Library menu.
 tmux_ send-keys -t e2e A

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "comm/online_fixture.h"
 #include "core/library_store.h"
+#include "library/library_call_fixture.h"
 #include "library/library_state.h"
 #include "ui/dates.h"
 
@@ -65,23 +65,8 @@ std::string Marks(const std::vector<int>& positions) {
   return bytes;
 }
 
-class LibraryCheckTest : public comm::OnlineTest {
+class LibraryCheckTest : public LibraryCallTest {
  protected:
-  void SetUp() override {
-    OnlineTest::SetUp();
-    settings::GuildHouses.GuildHouseCount = 1;
-    settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
-    entry.WorkFileBase = "PCPROG";
-    entry.Page = "615";
-    entry.Name = "PC Programmers";
-    settings::state.CurrentGuildHouse = 1;
-    InitialiseLibrary();
-  }
-  void TearDown() override {
-    InitialiseLibrary();
-    OnlineTest::TearDown();
-  }
-  settings::GuildHouseEntry& Entry() { return settings::GuildHouses.Entry(1); }
   // The service's files of the GuildHouse, newest first.
   std::vector<orviad::ListedFile> Listing() { return orviad::LoadListing(service->db(), "615"); }
   void CheckOn(const std::string& today) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/pending_operations.h"
-#include "comm/online_fixture.h"
 #include "core/library_store.h"
 #include "library/file_mark_files.h"
+#include "library/library_call_fixture.h"
 #include "library/library_state.h"
 #include "mail/offline_reader.h"
 #include "mail/outgoing_file.h"
@@ -26,26 +26,10 @@ struct Mark {
   std::string text;
 };
 
-class LibraryOnlineTest : public comm::OnlineTest {
+class LibraryOnlineTest : public LibraryCallTest {
  protected:
   // Keys for a screen after the call: late enough that no on-line wait takes them.
   static constexpr double kAfterTheCall = 600;
-
-  void SetUp() override {
-    OnlineTest::SetUp();
-    settings::GuildHouses.GuildHouseCount = 1;
-    settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
-    entry.WorkFileBase = "PCPROG";
-    entry.Page = "615";
-    entry.Name = "PC Programmers";
-    settings::state.CurrentGuildHouse = 1;
-    InitialiseLibrary();
-  }
-  void TearDown() override {
-    InitialiseLibrary();
-    OnlineTest::TearDown();
-  }
-  settings::GuildHouseEntry& Entry() { return settings::GuildHouses.Entry(1); }
 
   // Writes the three mark files: free-form entries -1, -2, ... in the order given.
   void WriteMarks(const std::vector<Mark>& marks) {

@@ -92,23 +92,17 @@ TEST_F(CaptureTest, CapturedMessagesReadBackOneByOneWithTheirHeaders) {
 namespace quillon::mail {
 namespace {
 
-using ReaderAfterACallTest = comm::OnlineTest;
+using ReaderAfterACallTest = comm::PcProgrammersCallTest;
 
 // A call to the stand-in service downloads the new messages of PC Programmers' board; the
 // reader then shows each of them, from its header line, without the separators and category
 // headings between them, under its category and topic.
 TEST_F(ReaderAfterACallTest, MessagesDownloadedFromTheServiceReadOneByOne) {
-  settings::GuildHouses.GuildHouseCount = 1;
-  settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(1);
-  entry.WorkFileBase = "PCPROG";
-  entry.Page = "615";
-  entry.Name = "PC Programmers";
-  settings::state.CurrentGuildHouse = 1;
   InitialiseMail();
   board::InitialiseBoard();
   board::RunBoardCommand("", [] { board::DownloadNewMessages(false); });
   ASSERT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
-  ASSERT_TRUE(entry.ActivityFlags[1]);
+  ASSERT_TRUE(Entry().ActivityFlags[1]);
 
   std::string index = FileText("PCPROG.KEY");
   int headers = 0;
@@ -134,7 +128,7 @@ TEST_F(ReaderAfterACallTest, MessagesDownloadedFromTheServiceReadOneByOne) {
   }
   fake.TypeText("\x1b");
   ReadMessagesOffline(false);
-  EXPECT_FALSE(entry.ActivityFlags[1]);
+  EXPECT_FALSE(Entry().ActivityFlags[1]);
 }
 
 }  // namespace
