@@ -11,6 +11,7 @@
 #include "comm/status_line.h"
 #include "comm/text_sender.h"
 #include "comm/waits.h"
+#include "mail/mail_sending.h"
 #include "mail/outgoing_file.h"
 #include "mail/outgoing_item.h"
 #include "platform/dos_files.h"
@@ -56,12 +57,7 @@ struct Item {
 
 bool SendMailItem(const Item& item) {
   const mail::OutgoingItem& r = item.record();
-  Archive(std::string(10, '-'));
-  Archive(settings::GuildHouses.Entry(settings::kMailEntry).Name);
-  if (!r.toAddress.empty()) Archive("To: " + r.toAddress);
-  if (!r.ccList.empty()) Archive("CC: " + r.ccList);
-  if (!r.subject.empty()) Archive("Sub: " + r.subject);
-  Archive("");
+  mail::ArchiveLetterHeading(r);
   // The text ends with the break; a text the service did not take whole was abandoned there.
   return comm::SendCommandWithPrompt("SEND", ':') &&
          comm::SendCommandWithPrompt(r.toAddress, ':') &&
@@ -163,23 +159,10 @@ void ShowNote(const std::string& text) {
   ui::WriteText("\r\n[" + text + "]\r\n");
 }
 
-void OpenArchive() {
-  const std::string& name = settings::CurrentEntry().OutputArchive;
-  textSender.OutputArchiveOpen =
-      !name.empty() && dos::OpenForAppend(textSender.OutputArchiveFile, name) == dos::kOk;
-}
-
-void CloseArchive() {
-  if (textSender.OutputArchiveOpen) {
-    comm::ReportIoError(textSender.OutputArchiveFile.Close(), comm::kBlockArchiveStep);
-  }
-  textSender.OutputArchiveOpen = false;
-}
-
 }  // namespace
 
 void SendBoardItems() {
-  OpenArchive();
+  comm::OpenOutputArchive(settings::CurrentEntry().OutputArchive);
   const std::string fileName = mail::OutgoingItemsFile();
   mail::OutgoingChain chain;
   dos::DosFile file;
@@ -213,7 +196,7 @@ void SendBoardItems() {
   }
   file.Close();
   mail::TidyOutgoingItems();
-  CloseArchive();
+  comm::CloseOutputArchive();
 }
 
 }  // namespace quillon::board

@@ -125,6 +125,18 @@ void InitialiseTextSender() {
   textSender.OutputArchiveOpen = false;
 }
 
+void OpenOutputArchive(const std::string& name) {
+  textSender.OutputArchiveOpen =
+      !name.empty() && dos::OpenForAppend(textSender.OutputArchiveFile, name) == dos::kOk;
+}
+
+void CloseOutputArchive() {
+  if (textSender.OutputArchiveOpen) {
+    ReportIoError(textSender.OutputArchiveFile.Close(), kBlockArchiveStep);
+  }
+  textSender.OutputArchiveOpen = false;
+}
+
 void ArchiveLine(const std::string& line, int step) {
   if (!textSender.OutputArchiveOpen) return;
   const std::string bytes = line + "\r\n";

@@ -25,8 +25,8 @@ inline constexpr int kLinesReadStep = 11;
 struct TextSenderState {
   // Set at the start of each sending; cleared once a line other than a single blank was sent.
   bool TextBlank = true;
-  // A copy of every line sent goes here while OutputArchiveOpen is set (its owner opens and
-  // closes it).
+  // A copy of every line sent goes here while OutputArchiveOpen is set (the sending opens and
+  // closes it with OpenOutputArchive and CloseOutputArchive).
   platform::dos::DosFile OutputArchiveFile;
   bool OutputArchiveOpen = false;
 };
@@ -35,6 +35,13 @@ extern TextSenderState textSender;
 
 // Resets the state and closes the archive.
 void InitialiseTextSender();
+
+// Opens the output archive of that name for appending, creating it when it is missing; an empty
+// name, or a file that can be neither opened nor created, leaves the archive unused.
+void OpenOutputArchive(const std::string& name);
+
+// Closes the output archive when it is open, reporting a failed close as an archive write.
+void CloseOutputArchive();
 
 // Writes a line (with CR LF) to the output archive when it is open, reporting a write error as
 // the step given.

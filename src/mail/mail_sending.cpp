@@ -21,37 +21,24 @@ namespace {
 namespace dos = platform::dos;
 using comm::SendCommandWithPrompt;
 using comm::session;
-using comm::textSender;
-
-constexpr int kArchiveHeaderStep = 6;
 
 settings::GuildHouseEntry& MailEntry() {
   return settings::GuildHouses.Entry(settings::kMailEntry);
 }
 
-// Opens the Mail section's output archive for appending, creating it when it is missing.
-void OpenOutputArchive() {
-  dos::DosFile& archive = textSender.OutputArchiveFile;
-  const std::string& name = MailEntry().OutputArchive;
-  textSender.OutputArchiveOpen = !name.empty() && (dos::OpenForAppend(archive, name) == dos::kOk ||
-                                                   archive.Create(name) == dos::kOk);
+}  // namespace
+
+void ArchiveLetterHeading(const OutgoingItem& item) {
+  auto archive = [](const std::string& line) { comm::ArchiveLine(line, comm::kBlockArchiveStep); };
+  archive(std::string(10, '-'));
+  archive(MailEntry().Name);
+  if (!item.toAddress.empty()) archive("To: " + item.toAddress);
+  if (!item.ccList.empty()) archive("CC: " + item.ccList);
+  if (!item.subject.empty()) archive("Sub: " + item.subject);
+  archive("");
 }
 
-void CloseOutputArchive() {
-  if (textSender.OutputArchiveOpen) textSender.OutputArchiveFile.Close();
-  textSender.OutputArchiveOpen = false;
-}
-
-// The letter's header in the archive; the lines of its text follow as they are sent. Write
-// errors here are left to show on the text's lines.
-void ArchiveHeader(const OutgoingItem& item) {
-  std::string lines = std::string(10, '-') + "\r\n" + MailEntry().Name + "\r\n";
-  if (!item.toAddress.empty()) lines += "To: " + item.toAddress + "\r\n";
-  if (!item.ccList.empty()) lines += "CC: " + item.ccList + "\r\n";
-  if (!item.subject.empty()) lines += "Sub: " + item.subject + "\r\n";
-  lines += "\r\n";
-  textSender.OutputArchiveFile.Write(lines.data(), lines.size());
-}
+namespace {
 
 // The upload and the header of a letter with a file. An upload that did not go through fails
 // the letter, which stays waiting, rather than sending it without its file.
@@ -84,7 +71,7 @@ bool StartLetter(const OutgoingItem& item) {
 
 // Delivers one item whose text lies in rep from its current position to textEnd.
 bool Deliver(const OutgoingItem& item, dos::DosFile& rep, int64_t textEnd) {
-  if (textSender.OutputArchiveOpen && !item.isForward) ArchiveHeader(item);
+  if (!item.isForward) ArchiveLetterHeading(item);
   if (item.isForward) {
     return EnterMailCommands() &&
            SendCommandWithPrompt("FORWARD " + item.itemNumber + " " + item.toAddress, '?');
@@ -112,7 +99,7 @@ void DeliverChain(const std::string& name, const OutgoingChain& chain) {
 }  // namespace
 
 void SendMail() {
-  OpenOutputArchive();
+  comm::OpenOutputArchive(MailEntry().OutputArchive);
   const std::string name = OutgoingItemsFile();
   OutgoingChain chain;
   int error = LoadOutgoingChain(name, chain);
@@ -123,7 +110,7 @@ void SendMail() {
     DeliverChain(name, chain);
   }
   if (!session.Aborted && comm::LineStartsWith("C")) comm::SendCommand("EXI");
-  CloseOutputArchive();
+  comm::CloseOutputArchive();
   TidyOutgoingItems();
 }
 

@@ -169,5 +169,30 @@ TEST_F(TextSenderTest, LinesEndWithSaveAndAMissingPromptAbandons) {
   EXPECT_EQ(Demo().Messages(kCategory, topic).size(), messages);
 }
 
+// Esc while a text goes out, as a block or line by line: the sending stops after the line that
+// was going, and neither the save nor the abandon command follows; nothing is stored.
+class TextSenderEscTest : public TextSenderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TextSenderEscTest, StopsTheTextWithoutSavingOrAbandoningIt) {
+  const bool block = GetParam();
+  int topic = OpenTopic();
+  size_t messages = Demo().Messages(kCategory, topic).size();
+  StartReply(topic);
+  Item("one\r\ntwo\r\nthree\r\nfour\r\n");
+  line->OnByte = [this](uint8_t byte) {
+    if (byte == 'w') fake.PressKey(27);  // while "two" goes out
+  };
+  EXPECT_FALSE(block ? SendTextBlock(item, 0) : SendTextLines(item, 0, 0));
+  line->OnByte = nullptr;
+  EXPECT_TRUE(session.Aborted);
+  std::string sent = SentAfter("one\r");
+  EXPECT_EQ(sent.find("three"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("*X"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("*S"), std::string::npos) << sent;
+  EXPECT_EQ(Demo().Messages(kCategory, topic).size(), messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockAndLines, TextSenderEscTest, ::testing::Bool());
+
 }  // namespace
 }  // namespace quillon::comm

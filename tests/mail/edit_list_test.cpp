@@ -159,5 +159,29 @@ TEST_F(EditListTest, ADamagedFileShowsItsWholeItemsAndLosesNothing) {
   EXPECT_EQ(FileText("PCPROG.REP"), damaged);
 }
 
+// Beyond 100 waiting items the list holds the first 100; only they are written back, so the
+// 101st stays as it was whatever is done to the others.
+TEST_F(EditListTest, OnlyTheFirstHundredItemsAreListedAndWrittenBack) {
+  for (int k = 1; k <= 101; ++k) {
+    OutgoingItem letter;
+    letter.isMail = letter.mailOnly = true;
+    letter.toAddress = "A" + std::to_string(1000 + k);
+    Add(letter, "\x14\r\nText\r\n");
+  }
+  for (int k = 0; k < 120; ++k) Scan(scan::kDown);  // stops at the hundredth
+  fake.Then([&] {
+    EXPECT_EQ(Text(23, 3, 15), "Letter to A1100");
+    EXPECT_EQ(Cell(3, 23).attr, ui::Colour(ui::kSelectedColour));
+  });
+  Key("D");
+  Esc();
+  EditList(false);
+  auto items = Items();
+  ASSERT_EQ(items.size(), 101u);
+  EXPECT_TRUE(items[98].record.active);
+  EXPECT_FALSE(items[99].record.active);
+  EXPECT_TRUE(items[100].record.active);
+}
+
 }  // namespace
 }  // namespace quillon::mail
