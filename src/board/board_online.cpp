@@ -47,11 +47,11 @@ bool GoToBoard(const std::string& page) {
   return comm::GoToPage(BoardPage(page));
 }
 
-void RunNewMessageOptions() {
+void RunNewMessageOptions(bool withCheck) {
   const std::string page = settings::CurrentEntry().Page;
   for (char letter : settings::CurrentEntry().PassOneOptions) {
     if (session.Aborted) return;
-    if (letter != 'A' && letter != 'N' && letter != 'C') continue;
+    if (letter != 'A' && letter != 'N' && (letter != 'C' || !withCheck)) continue;
     if (!GoToBoard(page)) continue;
     state.LastBoardPage = page;
     if (letter == 'C') {

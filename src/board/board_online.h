@@ -18,8 +18,8 @@ void RunBoardCommand(const std::string& status, const std::function<void()>& ope
 bool GoToBoard(const std::string& page);
 
 // The current GuildHouse's option letters, in the order typed: "A" downloads all new messages,
-// "N" those in topics replied to, "C" checks for new messages; other letters are not board
-// work. Stops at an abort.
-void RunNewMessageOptions();
+// "N" those in topics replied to, "C" checks for new messages (only `withCheck`: the check
+// writes a fresh topic mark file); other letters are not board work. Stops at an abort.
+void RunNewMessageOptions(bool withCheck);
 
 }  // namespace quillon::board

@@ -2,7 +2,6 @@
 #include "board/bulletin_board_menu.h"
 #include "board/topic_list.h"
 #include "frame/guildhouse_setup.h"
-#include "frame/pending_sections.h"
 #include "library/library_index.h"
 #include "library/software_library_menu.h"
 #include "settings/program_state.h"

@@ -4,7 +4,6 @@
 #include "board/guildhouse_list.h"
 #include "comm/status_line.h"
 #include "frame/guildhouse_setup.h"
-#include "frame/pending_sections.h"
 #include "platform/keys.h"
 #include "settings/program_state.h"
 #include "ui/get_key.h"

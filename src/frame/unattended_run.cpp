@@ -5,7 +5,8 @@
 
 #include "comm/leave_call.h"
 #include "comm/session_state.h"
-#include "frame/pending_sections.h"
+#include "frame/automatic_pass.h"
+#include "frame/pass_summary.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/platform.h"
@@ -135,7 +136,8 @@ int RunUnattended(const RunOptions& options, std::string& summary) {
   const bool loggedOff = comm::EndCallAtExit();
 
   int status = kRunDone;
-  std::string outcome = called ? "done, logged off" : "done";
+  std::string outcome =
+      called ? "done, logged off" : (options.pass != 0 ? "done, no call was needed" : "done");
   if (failure == comm::LogOnFailure::kNoConnection) {
     status = kRunNoConnection;
     outcome = "could not connect";
@@ -148,12 +150,12 @@ int RunUnattended(const RunOptions& options, std::string& summary) {
   } else if (!loggedOff) {
     status = kRunFailed;
     outcome = "done, but the log-off failed: hung up";
-  } else if (options.pass != 0 && !called) {
-    // A pass always calls the service: one that made no call did not do its work.
-    status = kRunFailed;
-    outcome = "not done, no call was made";
   }
-  summary = RunName(options) + ": " + outcome + " (see " + kRunLog + ")\n";
+  summary.clear();
+  if (options.pass != 0) {
+    for (const std::string& line : LastPassSummary()) summary += line + "\n";
+  }
+  summary += RunName(options) + ": " + outcome + " (see " + kRunLog + ")\n";
   return status;
 }
 

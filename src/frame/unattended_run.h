@@ -1,7 +1,8 @@
 // A run with nobody at the screen, from cron or a systemd timer: the main program carries out one
 // automatic pass or one user script and ends. No screen is drawn; what the on-line window shows
-// is appended to QUILLON.LOG in the work directory, a summary goes to standard output, and the
-// exit status tells how it went.
+// is appended to QUILLON.LOG in the work directory, a summary goes to standard output (after a
+// pass, a line for the mail and one per GuildHouse, frame/pass_summary.h), and the exit status
+// tells how it went.
 #pragma once
 
 #include <string>
@@ -39,7 +40,8 @@ void EndRunLog(const std::string& summary);
 
 // After the program has started: carries out the pass or the script, ends a call left up
 // (logged off, or hung up when that fails; the billing record is written either way), and
-// returns the exit status with the summary for standard output.
+// returns the exit status with the summary for standard output. A pass that found nothing to
+// send or fetch made no call, and is done.
 int RunUnattended(const RunOptions& options, std::string& summary);
 
 }  // namespace quillon::frame

@@ -172,6 +172,7 @@ bool CaptureMessages(const std::string& stem, const std::string& messageExt,
   comm::ReportIoError(capture.writer.Finish(), kWriteStep);
   reader.RecoverFromTimeOut();
   if (capture.writer.Failed()) state.MessagesCaptured = capture.writer.StoredHeaders() > 0;
+  state.MessagesStored += capture.writer.StoredHeaders();
 
   // Only a list that was read may be written back: one that failed to load would lose every
   // topic not seen now.

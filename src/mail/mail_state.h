@@ -18,6 +18,9 @@ struct FileLetterNode {
 struct State {
   // The last capture stored a line that opens a message.
   bool MessagesCaptured = false;
+  // Messages stored by every capture since the subsystem was initialised (a pass counts its
+  // own by the difference).
+  int64_t MessagesStored = 0;
   // The letters with attached files of the last capture, newest first.
   std::forward_list<FileLetterNode> FileLetters;
   // Set by the bulletin board's download around a capture whose "Sub:" lines update the

@@ -13,6 +13,7 @@ class StringStack {
   // Takes the top string into text and returns true, or returns false when empty.
   bool Pop(std::string& text);
   bool Empty() const { return items_.empty(); }
+  size_t Size() const { return items_.size(); }
 
  private:
   std::vector<std::string> items_;

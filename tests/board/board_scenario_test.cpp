@@ -30,7 +30,7 @@ class BoardScenarioTest : public BoardCallTest {
     comm::BeginOnlineScreen();
     state.LastBoardPage.clear();
     Entry().PassOneOptions = options;
-    RunNewMessageOptions();
+    RunNewMessageOptions(true);
     if (!session.Aborted) session.Aborted = !comm::LogOff();
     comm::EndOnlineScreen();
   }

@@ -134,12 +134,10 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
   struct Case {
     const char* name;
     platform::KeyWord key;
-    const char* shown;  // what the screen shows (a section, or that it is not in this version)
+    const char* shown;  // what the screen shows
     const char* leave;  // the keys that close what the key opened
   };
   const Case cases[] = {
-      {"1", platform::KeyForChar('1'), "Automatic pass 1 is not available", "\r"},
-      {"2", platform::KeyForChar('2'), "Automatic pass 2 is not available", "\r"},
       {"F2", platform::MakeKeyWord(scan::F(2), 0), "Download all new mail", "\x1b"},
       {"F3", platform::MakeKeyWord(scan::F(3), 0), "Access Orvia product index", "\x1b"},
       {"F4", platform::MakeKeyWord(scan::F(4), 0), "Terminal menu", "\x1b"},
@@ -249,8 +247,6 @@ TEST_F(MainMenuTest, DispatchLoopEndsOnEveryCode) {
       fake.TypeText("\x1b");  // leaves the menu
     else if (code == settings::kToTerminalMode)
       fake.TypeText("\x1b\x1b");  // terminal mode, then its menu
-    else if (code < 0 && code != -8)
-      fake.TypeText("\r");  // the message of a section not in this version
     RunDispatchLoop();
     EXPECT_EQ(settings::state.NavigationCode, 0);
     EXPECT_FALSE(fake.KeyWaiting());

@@ -5,7 +5,7 @@
 
 #include "comm/log_on.h"
 #include "comm/serial_port.h"
-#include "frame/pending_sections.h"
+#include "frame/automatic_pass.h"
 #include "script/script_file.h"
 #include "script/script_fixture.h"
 
@@ -156,14 +156,58 @@ TEST_F(UnattendedRunTest, EachOutcomeHasItsStatus) {
   EXPECT_NE(FileText(kRunLog).find("Orvia refused your user ID"), std::string::npos);
 }
 
-TEST_F(UnattendedRunTest, WhatCannotRunEndsAtOnceWithAFailure) {
+TEST_F(UnattendedRunTest, APassWithNothingToDoIsDoneWithoutACall) {
+  RunOptions pass;
+  pass.pass = 2;
+  EXPECT_EQ(RunFromCommandLine(pass), kRunDone);
+  EXPECT_EQ(summary,
+            "OV Mail: 0 letters sent, 0 letters received\n"
+            "Automatic pass 2: done, no call was needed (see QUILLON.LOG)\n");
+  EXPECT_TRUE(line->DialTimes.empty());
+}
+
+// A pass from the command line: a line per GuildHouse and for the mail, then the outcome. A
+// pass cut short is not left on line for nobody: it is logged off, or hung up, and recorded.
+TEST_F(UnattendedRunTest, APassReportsEachGuildHouseAndEndsTheCallItLeaves) {
+  settings::GuildHouses.GuildHouseCount = 2;
+  const char* houses[2][3] = {{"PCPROG", "615", "PC Programmers"},
+                              {"ASTRO", "310", "Amateur Astronomy"}};
+  for (int i = 0; i < 2; ++i) {
+    settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(i + 1);
+    entry.WorkFileBase = houses[i][0];
+    entry.Page = houses[i][1];
+    entry.Name = houses[i][2];
+    entry.PassOneOptions = "C";
+  }
   RunOptions pass;
   pass.pass = 1;
-  EXPECT_EQ(RunFromCommandLine(pass), kRunFailed);
-  EXPECT_EQ(summary, "Automatic pass 1: not done, no call was made (see QUILLON.LOG)\n");
-  EXPECT_NE(FileText(kRunLog).find("Automatic pass 1 is not available in this version."),
-            std::string::npos);
+  EXPECT_EQ(RunFromCommandLine(pass), kRunDone);
+  EXPECT_EQ(summary,
+            "OV Mail: 0 letters sent, 0 letters received\n"
+            "PC Programmers: 0 new messages, 0 items sent, 0 files downloaded\n"
+            "Amateur Astronomy: 0 new messages, 0 items sent, 0 files downloaded\n"
+            "Automatic pass 1: done, logged off (see QUILLON.LOG)\n");
+  EXPECT_TRUE(platform::dos::FileExists("PCPROG.TMK"));
+  EXPECT_NE(FileText(kRunLog).find("PC Programmers: 0 new messages"), std::string::npos);
+  EXPECT_EQ(FileText("BILLING.TXT").size(), 86u);
 
+  fake.SetIdleLimit(3600);
+  // The service falls silent in the first GuildHouse's check: the pass is aborted, and the call
+  // hung up rather than left for nobody; the second call is recorded too.
+  line->OnByte = [this](uint8_t) {
+    if (line->Received.ends_with("NEW ALL\r")) line->SilentFrom = fake.Now();
+  };
+  EXPECT_EQ(RunFromCommandLine(pass), kRunFailed);
+  EXPECT_EQ(summary,
+            "OV Mail: 0 letters sent, 0 letters received\n"
+            "PC Programmers: 0 new messages, 0 items sent, 0 files downloaded, aborted\n"
+            "Amateur Astronomy: not reached\n"
+            "Automatic pass 1: failed, hung up (see QUILLON.LOG)\n");
+  EXPECT_FALSE(comm::CarrierDetect());
+  EXPECT_EQ(FileText("BILLING.TXT").size(), 86u + 44u);
+}
+
+TEST_F(UnattendedRunTest, AMissingScriptEndsAtOnceWithAFailure) {
   WriteScriptFile(Section('3', {"NOTE 'three'"}));
   RunOptions missing;
   missing.script = '9';

@@ -1,0 +1,92 @@
+#include "frame/pass_summary.h"
+
+#include "comm/session_state.h"
+#include "mail/mail_state.h"
+#include "mail/outgoing_file.h"
+#include "settings/guildhouse_table.h"
+#include "settings/program_state.h"
+
+namespace quillon::frame {
+namespace {
+
+std::vector<std::string> lastSummary;
+
+// The active items of the current entry's outgoing-items file.
+int ActiveItems() {
+  mail::OutgoingChain chain;
+  if (mail::LoadOutgoingChain(mail::OutgoingItemsFile(), chain) != 0) return 0;
+  int active = 0;
+  for (const mail::ChainItem& item : chain.items) active += item.record.active ? 1 : 0;
+  return active;
+}
+
+int64_t FilesDownloaded() {
+  return static_cast<int64_t>(settings::state.DownloadedFiles.Size());
+}
+
+std::string Counted(int64_t n, const std::string& what, const std::string& whatPlural) {
+  return std::to_string(n) + " " + (n == 1 ? what : whatPlural);
+}
+
+}  // namespace
+
+PassSummary::PassSummary(int guildHouses) : counts_(static_cast<size_t>(guildHouses) + 1) {}
+
+void PassSummary::Begin() {
+  entry_ = settings::state.CurrentGuildHouse;
+  messagesBefore_ = mail::state.MessagesStored;
+  itemsBefore_ = ActiveItems();
+  filesBefore_ = FilesDownloaded();
+}
+
+void PassSummary::End() {
+  if (entry_ < 0 || static_cast<size_t>(entry_) >= counts_.size()) return;
+  Counts& counts = counts_[static_cast<size_t>(entry_)];
+  counts.reached = true;
+  counts.messages += mail::state.MessagesStored - messagesBefore_;
+  // Items only ever go out: fewer active ones means that many were confirmed.
+  counts.items += std::max(0, itemsBefore_ - ActiveItems());
+  counts.files += FilesDownloaded() - filesBefore_;
+  if (comm::session.Aborted && abortedIn_ < 0) abortedIn_ = entry_;
+}
+
+void PassSummary::BeginMailReading() {
+  messagesBefore_ = mail::state.MessagesStored;
+}
+
+void PassSummary::EndMailReading() {
+  counts_[0].messages += mail::state.MessagesStored - messagesBefore_;
+}
+
+std::vector<std::string> PassSummary::Lines() const {
+  std::vector<std::string> lines;
+  const Counts& mail = counts_[0];
+  lines.push_back("OV Mail: " + Counted(mail.items, "letter", "letters") + " sent, " +
+                  Counted(mail.messages, "letter", "letters") + " received" +
+                  (abortedIn_ == 0 ? ", aborted" : ""));
+  for (size_t i = 1; i < counts_.size(); ++i) {
+    const settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(static_cast<int>(i));
+    std::string line = (entry.Name.empty() ? entry.WorkFileBase : entry.Name) + ": ";
+    const Counts& counts = counts_[i];
+    if (!counts.reached) {
+      lines.push_back(line + "not reached");
+      continue;
+    }
+    line += Counted(counts.messages, "new message", "new messages") + ", " +
+            Counted(counts.items, "item", "items") + " sent, " +
+            Counted(counts.files, "file", "files") + " downloaded";
+    if (abortedIn_ == static_cast<int>(i)) line += ", aborted";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+const std::vector<std::string>& LastPassSummary() {
+  return lastSummary;
+}
+
+void KeepPassSummary(const PassSummary& summary) {
+  lastSummary = summary.Lines();
+}
+
+}  // namespace quillon::frame
