@@ -3,6 +3,8 @@
 #include "library/software_library_menu.h"
 
 #include "comm/online_fixture.h"
+#include "comm/rtc_screen.h"
+#include "comm/serial_port.h"
 #include "library/library_state.h"
 #include "mail/mail_state.h"
 #include "platform/keys.h"
@@ -100,12 +102,30 @@ TEST_F(SoftwareLibraryMenuTest, MClearsTheNewFilesMarkAndReturnsWithoutAList) {
   EXPECT_FALSE(settings::CurrentEntry().ActivityFlags[kNewFilesFlag]);
 }
 
-TEST_F(SoftwareLibraryMenuTest, GLogsOnToTheLibraryAndLeavesForTerminalMode) {
-  fake.TypeText("g");
-  SoftwareLibraryMenu();
-  EXPECT_EQ(settings::state.NavigationCode, settings::kToTerminalMode);
-  EXPECT_NE(line->Received.find("HRQ93861,MOSSFERN,615;3\r"), std::string::npos);
-  EXPECT_TRUE(comm::session.CurrentLine.starts_with("P 616?")) << comm::session.CurrentLine;
+// G logs on at the library, H at the conference with real-time mode on; both leave the user in
+// terminal mode with the call up.
+TEST_F(SoftwareLibraryMenuTest, GAndHLogOnAndLeaveForTerminalMode) {
+  struct Case {
+    const char* key;
+    const char* logOn;
+    const char* prompt;  // the line the call stands at
+    bool rtc;
+  };
+  for (const Case& c : {Case{"g", "HRQ93861,MOSSFERN,615;3\r", "P 616?", false},
+                        Case{"h", "HRQ93861,MOSSFERN,615;2\r", "", true}}) {
+    SCOPED_TRACE(c.key);
+    line->Received.clear();
+    fake.TypeText(c.key);
+    SoftwareLibraryMenu();
+    EXPECT_EQ(settings::state.NavigationCode, settings::kToTerminalMode);
+    EXPECT_NE(line->Received.find(c.logOn), std::string::npos) << line->Received;
+    EXPECT_TRUE(comm::CarrierDetect());
+    EXPECT_TRUE(comm::session.CurrentLine.starts_with(c.prompt)) << comm::session.CurrentLine;
+    EXPECT_EQ(comm::session.RtcMode, c.rtc);
+    if (c.rtc) comm::ToggleRtcMode();
+    comm::HangUp();
+    settings::state.NavigationCode = 0;
+  }
 }
 
 }  // namespace
