@@ -6,6 +6,7 @@
 #include "board/board_state.h"
 #include "board/pending_visit.h"
 #include "comm/line_words.h"
+#include "comm/online_screen.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/status_line.h"
@@ -18,7 +19,6 @@
 #include "settings/config_record.h"
 #include "settings/guildhouse_table.h"
 #include "ui/menu_screen.h"
-#include "ui/screen.h"
 #include "ui/text_utils.h"
 
 namespace quillon::board {
@@ -155,10 +155,6 @@ std::string Described(const mail::OutgoingItem& r) {
 }
 
 // A line of the program's own in the on-line window.
-void ShowNote(const std::string& text) {
-  ui::WriteText("\r\n[" + text + "]\r\n");
-}
-
 }  // namespace
 
 void SendBoardItems() {
@@ -170,7 +166,7 @@ void SendBoardItems() {
                   file.Open(fileName, dos::DosFile::Access::Read) == dos::kOk;
   // A damaged file is never written, so what went out could not be marked sent: nothing is
   // sent from it rather than everything again at every call.
-  if (readable && chain.damaged) ShowNote(mail::DamagedFileMessage(fileName));
+  if (readable && chain.damaged) comm::ShowOnlineNote(mail::DamagedFileMessage(fileName));
   if (readable && !chain.damaged) {
     ui::ShowStatus("Sending msgs");
     bool entered = false;
@@ -184,11 +180,11 @@ void SendBoardItems() {
         delivery = Delivery::Failed;
       }
       if (delivery == Delivery::Kept) {
-        ShowNote("Topic " + std::to_string(r.topic) + " is closed: " + Described(r) +
-                 " stays waiting.");
+        comm::ShowOnlineNote("Topic " + std::to_string(r.topic) + " is closed: " + Described(r) +
+                             " stays waiting.");
       }
       if (delivery == Delivery::Failed) {
-        ShowNote("Not sent: " + Described(r) + "; it waits for the next call.");
+        comm::ShowOnlineNote("Not sent: " + Described(r) + "; it waits for the next call.");
         break;
       }
       if (session.Aborted) break;

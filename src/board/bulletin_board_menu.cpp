@@ -40,8 +40,6 @@ namespace scan = platform::scan;
 using settings::state;
 
 constexpr uint8_t kAltM = 50;
-constexpr int kNewMessagesFlag = 1;
-constexpr int kCheckResultFlag = 4;
 
 void DrawMenu() {
   const settings::GuildHouseEntry& entry = settings::CurrentEntry();
@@ -59,7 +57,7 @@ void DrawMenu() {
   ui::MenuOption("1", "Perform automatic pass 1");
   ui::MenuOption("2", "Perform automatic pass 2");
   ui::MenuHeading("Topic management:");
-  ui::ShowOptionMark(kCheckResultFlag);
+  ui::ShowOptionMark(settings::kCheckResultFlag);
   ui::MenuOption("M", "Mark topics found by C");
   ui::MenuOption("J", "Mark/reply to old topics");
   ui::MenuOption("T", "Start new topic");
@@ -68,7 +66,7 @@ void DrawMenu() {
   ui::state.LeftMargin = 40;
   ui::MoveCursorAbsolute(40, 4);
   ui::MenuHeading("Message management:");
-  ui::ShowOptionMark(kNewMessagesFlag);
+  ui::ShowOptionMark(settings::kNewMessagesFlag);
   ui::MenuOption("R", "Read and reply to messages");
   ui::MenuOption("E", "Edit or delete replies/new topics");
   ui::MenuHeading("Miscellaneous:");
@@ -173,7 +171,7 @@ bool CommandKey(uint8_t key) {
       RunPassTwo();
       return true;
     case 'M':
-      entry.ActivityFlags[kCheckResultFlag] = false;
+      entry.ActivityFlags[settings::kCheckResultFlag] = false;
       if (entry.TopicMarkOrigin == kCheckOrigin) return MarkTopics();
       ui::MessageBox("This operation must be preceded by \"C\" above.");
       return true;  // the mark beside the line has gone

@@ -151,7 +151,7 @@ void DownloadMarkedTopics() {
   if (!session.Aborted) flushBoth();
   marks.Close();
   if (state.ContinueVisit && !session.Aborted) {
-    settings::CurrentEntry().ActivityFlags[3] = false;
+    settings::CurrentEntry().ActivityFlags[settings::kTopicsMarkedFlag] = false;
     dos::DeleteFile(name);
   }
 }

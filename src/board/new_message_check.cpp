@@ -66,7 +66,7 @@ bool AskForTopics(int k) {
     ReadCategoryName(k);
   }
   if (!ok || session.Aborted) return false;
-  settings::CurrentEntry().ActivityFlags[4] = true;
+  settings::CurrentEntry().ActivityFlags[settings::kCheckResultFlag] = true;
   return comm::RepeatWhileRejected([&number] {
     comm::SendLine("NEW");
     comm::WriteCaptureLine(captures.ListCapture, "Category " + number);
@@ -119,7 +119,7 @@ void ReadCategoryName(int k) {
 }
 
 bool CheckNewMessages() {
-  bool resultWaiting = settings::CurrentEntry().ActivityFlags[4];
+  bool resultWaiting = settings::CurrentEntry().ActivityFlags[settings::kCheckResultFlag];
   LoadTopicList();
   ui::ShowStatus("Checking " + settings::CurrentEntry().WorkFileBase);
   ReadCategoryName(1);
@@ -133,7 +133,7 @@ bool CheckNewMessages() {
   // A summary cut short would drop the marks of every category not heard: the old files stay.
   if (!ok || session.Aborted) {
     session.Aborted = true;
-    settings::CurrentEntry().ActivityFlags[4] = resultWaiting;
+    settings::CurrentEntry().ActivityFlags[settings::kCheckResultFlag] = resultWaiting;
     dos::DeleteFile(kCheckCaptureFile);
     FreeTopicList();
     return false;

@@ -23,7 +23,7 @@ bool DownloadNewMessages(bool repliedOnly) {
         mail::CaptureMessages(entry.WorkFileBase, ".MSG", ".KEY", mail::kTopicHeaderWord,
                               mail::kBoardSeparator, mail::kBoardSeparatorAfterReply, endPrompt);
     mail::state.CaptureTopicSubjects = false;
-    if (mail::state.MessagesCaptured) entry.ActivityFlags[1] = true;
+    if (mail::state.MessagesCaptured) entry.ActivityFlags[settings::kNewMessagesFlag] = true;
     return whole;
   });
   ui::ShowStatus("");

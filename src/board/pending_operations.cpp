@@ -69,7 +69,7 @@ bool CaptureTopicMessages(const std::string& endPrompt) {
   bool whole =
       mail::CaptureMessages(entry.WorkFileBase, ".MSG", ".KEY", mail::kTopicHeaderWord,
                             mail::kBoardSeparator, mail::kBoardSeparatorAfterReply, endPrompt);
-  if (mail::state.MessagesCaptured) entry.ActivityFlags[1] = true;
+  if (mail::state.MessagesCaptured) entry.ActivityFlags[settings::kNewMessagesFlag] = true;
   return whole;
 }
 

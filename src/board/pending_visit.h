@@ -22,7 +22,7 @@ bool SetCategory(int category);
 void InjectCategoryLine(int category);
 
 // Captures the listing that follows a REA command into the GuildHouse's message base up to the
-// prompt line endPrompt; sets ActivityFlags[1] when messages came. False when the capture lost
+// prompt line endPrompt; sets the new-messages flag when messages came. False when the capture lost
 // lines.
 bool CaptureTopicMessages(const std::string& endPrompt);
 

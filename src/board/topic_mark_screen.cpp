@@ -24,7 +24,6 @@ namespace {
 
 namespace dos = platform::dos;
 
-constexpr int kTopicsMarkedFlag = 3;
 constexpr int kFirstTableRow = 4;
 constexpr int kMarkColumn = 60;
 constexpr int kMarkWidth = 21;
@@ -182,7 +181,7 @@ void TopicMarkScreen::Close() {
   });
   TakeUsualMarks(records_);
   SaveTopicList();
-  settings::CurrentEntry().ActivityFlags[kTopicsMarkedFlag] = marked;
+  settings::CurrentEntry().ActivityFlags[settings::kTopicsMarkedFlag] = marked;
   ui::LeaveLongScreen();
 }
 

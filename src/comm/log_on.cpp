@@ -166,6 +166,7 @@ bool LogOnAt(const std::string& page) {
     }
     if (twoPasswords) settings::SettlePassword(password);
     ++session.LogOnCount;
+    if (session.SingleCall) session.SingleCallUp = true;
     StartCallMeter();
     session.BannerArmed = true;
     bool ok = session.NoPromptWait || WaitForPrompt();
@@ -235,11 +236,19 @@ bool GoToPage(const std::string& page) {
   session.LastLogOnFailure = LogOnFailure::kNone;
   Tries tries;
   for (;;) {
+    if (SingleCallLost()) return false;
     bool ok = Attempt(page, tries);
     EndAttempt();
     if (ok || session.Aborted) return ok;
     if (CarrierDetect()) HangUpAndWaitForCarrierDrop();
   }
+}
+
+bool SingleCallLost() {
+  if (!session.SingleCall || !session.SingleCallUp || CarrierDetect()) return false;
+  session.Aborted = true;
+  ShowOnlineNote(kSingleCallLost);
+  return true;
 }
 
 bool LogOn() {

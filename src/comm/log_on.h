@@ -18,6 +18,7 @@ inline constexpr const char* kLogOnCallsFailed =
     "Three calls in a row ended before Orvia accepted the log-on. Please check your user ID "
     "and password in the Quillon setup (F5).";
 inline constexpr const char* kNoConnection = "No connection with Orvia: giving up.";
+inline constexpr const char* kSingleCallLost = "The call to Orvia was lost. The pass ends here.";
 
 // Sends a modem command (caret notation) and the configured terminator, with the pauses the
 // modem needs to answer each.
@@ -25,7 +26,11 @@ void SendModemCommand(const std::string& command);
 // Brings the call to the page (dialling and logging on first when no call is up); keeps trying
 // until it succeeds, the user presses Esc, or the log-on limits above (or the session's
 // ConnectAttemptLimit) are reached, which show their message, hang up and set Aborted.
+// A lost single call (session.SingleCall) sets Aborted at once instead of calling again.
 bool GoToPage(const std::string& page);
+// True, with Aborted set and a note in the on-line window, when the single call of a running pass
+// was up and its carrier is gone.
+bool SingleCallLost();
 bool LogOn();
 // Reads waiting mail, says goodbye and hangs up unless the user asked to stay on line; true
 // when the call ended, stays up by request, or was already down.

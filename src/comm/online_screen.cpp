@@ -53,4 +53,8 @@ void ClearOnlineWindow() {
   ui::ClearWindow();
 }
 
+void ShowOnlineNote(const std::string& text) {
+  ui::WriteText("\r\n[" + text + "]\r\n");
+}
+
 }  // namespace quillon::comm

@@ -3,6 +3,8 @@
 // operations, so each one comes back to the window as the last one left it.
 #pragma once
 
+#include <string>
+
 #include "ui/windows.h"
 
 namespace quillon::comm {
@@ -14,5 +16,8 @@ void EndOnlineScreen();
 void DrawFreshOnlineScreen();
 // Clears the on-line window in colour 8.
 void ClearOnlineWindow();
+// A note of the program's own in the on-line window, on a line of its own in brackets, so that
+// it is not taken for the service's text.
+void ShowOnlineNote(const std::string& text);
 
 }  // namespace quillon::comm

@@ -32,6 +32,10 @@ struct SessionState {
   int ConnectAttemptLimit = 0;
   // Calls the service has accepted the log-on of since the session started.
   int LogOnCount = 0;
+  // Set while an automatic pass runs: its work is one call. Once that call was up
+  // (SingleCallUp), a lost carrier ends the pass instead of a new call (see SingleCallLost).
+  bool SingleCall = false;
+  bool SingleCallUp = false;
   std::string CurrentLine;
   uint8_t PrevChar = ' ';
   bool MailWaiting = false;

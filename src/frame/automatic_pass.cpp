@@ -7,6 +7,7 @@
 #include "board/pending_operations.h"
 #include "comm/log_on.h"
 #include "comm/online_screen.h"
+#include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "frame/pass_summary.h"
 #include "library/library_check.h"
@@ -45,9 +46,30 @@ void PassTwoAtGuildHouse() {
   board::PerformPendingOperations(false);
 }
 
+// A pass is one call: while it runs, a call that was up and is lost ends it (Aborted) instead
+// of being made again by the next step.
+class SingleCall {
+ public:
+  SingleCall() : was_(session.SingleCall), wasUp_(session.SingleCallUp) {
+    session.SingleCall = true;
+    session.SingleCallUp = comm::CarrierDetect();
+  }
+  ~SingleCall() {
+    session.SingleCall = was_;
+    session.SingleCallUp = wasUp_;
+  }
+  SingleCall(const SingleCall&) = delete;
+  SingleCall& operator=(const SingleCall&) = delete;
+
+ private:
+  bool was_;
+  bool wasUp_;
+};
+
 // The frame both passes share: the mail, each GuildHouse in turn, the log-off.
 void RunPass(const std::function<void()>& atGuildHouse) {
   session.Aborted = false;
+  const SingleCall singleCall;
   comm::BeginOnlineScreen();
   const int count = settings::GuildHouses.GuildHouseCount;
   PassSummary summary(count);
@@ -64,6 +86,8 @@ void RunPass(const std::function<void()>& atGuildHouse) {
     summary.End();
   }
   settings::state.CurrentGuildHouse = remembered;
+  // The last step may have lost the call without going to a page again.
+  if (!session.Aborted) comm::SingleCallLost();
   if (!session.Aborted) {
     summary.BeginMailReading();
     session.Aborted = !comm::LogOff();

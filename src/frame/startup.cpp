@@ -60,10 +60,9 @@ StartResult InitialiseProgram() {
   comm::InitialiseXmodem();
   comm::InitialiseSession();
   comm::InitialiseTextSender();
-  comm::InitialiseTerminal();    // installs the editor's file-name and key hooks
-  mail::InitialiseMail();        // the message base and the reader
-  mail::InstallOutgoingHooks();  // the reader's reply, forward and address list
-  mail::InstallMailHooks();      // the waiting mail read at log-off and in terminal mode
+  comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
+  mail::InitialiseMail();      // the message base and the reader
+  mail::InstallMailHooks();    // the waiting mail read at log-off and in terminal mode
   board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.

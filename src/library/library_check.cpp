@@ -17,6 +17,7 @@
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "settings/config_record.h"
+#include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
 #include "ui/dates.h"
 #include "ui/menu_screen.h"
@@ -110,7 +111,7 @@ bool ListingReader::Take(const std::string& received) {
 
 void ListingReader::AddFile() {
   settings::GuildHouseEntry& entry = settings::CurrentEntry();
-  entry.ActivityFlags[kNewFilesFlag] = true;
+  entry.ActivityFlags[settings::kNewFilesFlag] = true;
   if (AppendDatabaseRecord(db_, pending_) != dos::kOk) return;
   state.LibraryIndex.insert(state.LibraryIndex.begin() + static_cast<std::ptrdiff_t>(insertAt_),
                             static_cast<uint16_t>(db_.RecordCount));
@@ -163,7 +164,7 @@ void CheckLibraryForNewFiles() {
     return;
   }
   // The marks of the earlier list are gone with it.
-  entry.ActivityFlags[kFilesMarkedFlag] = false;
+  entry.ActivityFlags[settings::kFilesMarkedFlag] = false;
 
   LoadLibraryIndex();
   ListingReader listing(db, LastKnownFileNumber(db));

@@ -196,7 +196,7 @@ void DownloadMarkedFiles(bool& continueVisit) {
                             " " + std::string(33, '*'), "",
                             std::string(1, settings::Config.PromptChar));
       entry.FileMarkOrigin = kBrowseOrigin;
-      entry.ActivityFlags[kNewFilesFlag] = true;
+      entry.ActivityFlags[settings::kNewFilesFlag] = true;
       if (continueVisit && !session.Aborted && !comm::LineStartsWith("Try "))
         continueVisit = comm::SendCommand("");
     } else {
@@ -228,7 +228,7 @@ void DownloadMarkedFiles(bool& continueVisit) {
     dos::DeleteFile(freeFormName);
   }
   if (atLibrary && continueVisit && !session.Aborted) {
-    if (allDone) entry.ActivityFlags[kFilesMarkedFlag] = false;
+    if (allDone) entry.ActivityFlags[settings::kFilesMarkedFlag] = false;
     LeaveDownloads(continueVisit);
   }
 }

@@ -52,7 +52,7 @@ bool ReadResults(dos::DosFile& marks, dos::DosFile& records, int32_t& found) {
       marks.Write(mark.data(), mark.size());
       AppendFreeFormRecord(records, pending);
       entry.FileMarkOrigin = kSearchOrigin;
-      entry.ActivityFlags[kNewFilesFlag] = true;
+      entry.ActivityFlags[settings::kNewFilesFlag] = true;
     } else if (IsFileLine(line, number)) {
       pending = RecordFromFileLine(line);
       expectDesc = true;

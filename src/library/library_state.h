@@ -13,10 +13,6 @@
 
 namespace quillon::library {
 
-// The activity flags of a GuildHouse entry the library sets.
-inline constexpr int kFilesMarkedFlag = 5;
-inline constexpr int kNewFilesFlag = 6;
-
 // The operations that fill the file mark list, as FileMarkOrigin records them.
 inline constexpr char kCheckOrigin = 'D';
 inline constexpr char kMainListOrigin = 'J';

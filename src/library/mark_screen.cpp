@@ -6,6 +6,7 @@
 #include "library/library_index.h"
 #include "library/library_state.h"
 #include "library/mark_files.h"
+#include "settings/guildhouse_table.h"
 #include "ui/colours.h"
 #include "ui/field_editors.h"
 #include "ui/get_key.h"
@@ -128,7 +129,7 @@ void MarkScreen::Run() {
 
 void MarkScreen::Close() {
   bool marked = AnyMark();
-  settings::CurrentEntry().ActivityFlags[kFilesMarkedFlag] = marked;
+  settings::CurrentEntry().ActivityFlags[settings::kFilesMarkedFlag] = marked;
   marks_.Close();
   texts_.Close();
   state.Database.File.Close();

@@ -52,7 +52,7 @@ void DrawMenu() {
   ui::MenuOption("1", "Perform automatic pass 1");
   ui::MenuOption("2", "Perform automatic pass 2");
   ui::MenuHeading("Library management (downloads):");
-  ui::ShowOptionMark(kNewFilesFlag);
+  ui::ShowOptionMark(settings::kNewFilesFlag);
   ui::MenuOption("M", "Choose files to download or browse");
   ui::MenuOption("J", "Choose from main file list");
   ui::MenuOption("F", "Free-form downloads");
@@ -94,7 +94,7 @@ void LogOnTo(const char* choice, bool conference) {
 // marking screen for the others.
 void ChooseFiles() {
   settings::GuildHouseEntry& entry = settings::CurrentEntry();
-  entry.ActivityFlags[kNewFilesFlag] = false;
+  entry.ActivityFlags[settings::kNewFilesFlag] = false;
   if (entry.FileMarkOrigin == kBrowseOrigin) {
     mail::ReadMessagesOffline(true);
   } else {

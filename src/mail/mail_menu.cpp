@@ -29,20 +29,17 @@ using comm::session;
 
 enum class After { Stay, Redraw, Leave };
 
-constexpr int kNewMailFlag = 1;
-constexpr int kOutgoingMailFlag = 2;
-
 void DrawMailMenu() {
   ui::ClearScreenWithBanner();
   comm::UpdateStatusLine();
   ui::BeginMenuScreen("Mail menu", true, 3, 1, ui::state.ScreenRows - 1, 39);
   ui::MenuHeading("On-line operations:");
   ui::MenuOption("A", "Download all new mail");
-  ui::ShowOptionMark(kOutgoingMailFlag);
+  ui::ShowOptionMark(settings::kOutgoingFlag);
   ui::MenuOption("O", "Send mail");
   ui::MenuOption("G", "Go online at page 200");
   ui::MenuHeading("Off-line operations:");
-  ui::ShowOptionMark(kNewMailFlag);
+  ui::ShowOptionMark(settings::kNewMessagesFlag);
   ui::MenuOption("R", "Read and reply to mail");
   ui::MenuOption("W", "Write mail");
   ui::MenuOption("E", "Edit/delete mail");

@@ -65,7 +65,8 @@ void ReadMailOnline() {
   comm::WaitFor("\r");
   CaptureMessages("MAIL", ".MSG", ".KEY", kMailHeaderWord, kMailSeparator, "", endPrompt);
   if (state.MessagesCaptured)
-    settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[1] = true;
+    settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kNewMessagesFlag] =
+        true;
   bool filesReceived = true;
   if (!state.FileLetters.empty() && settings::Config.AutoXmodem)
     filesReceived = DownloadAttachedFiles();

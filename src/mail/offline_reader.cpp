@@ -187,7 +187,7 @@ std::string ReaderMessageFile(bool libraryMode) {
 
 void ReadMessagesOffline(bool libraryMode) {
   settings::GuildHouseEntry& entry = CurrentEntry();
-  entry.ActivityFlags[1] = false;
+  entry.ActivityFlags[settings::kNewMessagesFlag] = false;
   ReaderRun run;
   run.Entry = settings::state.CurrentGuildHouse;
   run.Mode = libraryMode                         ? ReaderMode::Library
@@ -200,7 +200,7 @@ void ReadMessagesOffline(bool libraryMode) {
   }
   ReadBase(run, WorkFile(libraryMode, false), WorkFile(libraryMode, true));
   CloseMessageBaseFiles();
-  if (libraryMode) entry.ActivityFlags[5] = CloseLibraryMarks(run);
+  if (libraryMode) entry.ActivityFlags[settings::kFilesMarkedFlag] = CloseLibraryMarks(run);
 }
 
 }  // namespace quillon::mail

@@ -10,8 +10,6 @@ namespace dos = platform::dos;
 
 namespace {
 
-constexpr int kOutgoingFlag = 2;
-
 // Writes bytes at a position of an open file.
 int WriteAt(dos::DosFile& file, int64_t position, const std::string& bytes) {
   int error = file.Seek(position);
@@ -79,7 +77,7 @@ bool SetItemActive(const std::string& fileName, int64_t position, bool active) {
 
 void TidyOutgoingItems() {
   const std::string name = OutgoingItemsFile();
-  bool& waiting = settings::CurrentEntry().ActivityFlags[kOutgoingFlag];
+  bool& waiting = settings::CurrentEntry().ActivityFlags[settings::kOutgoingFlag];
   OutgoingChain chain;
   int error = LoadOutgoingChain(name, chain);
   if (error == dos::kFileNotFound) {

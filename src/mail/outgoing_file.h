@@ -32,7 +32,7 @@ AppendResult AppendItem(OutgoingItem& item, const std::string& textBytes,
 bool SetItemActive(const std::string& fileName, int64_t position, bool active);
 
 // Deletes the current GuildHouse's outgoing-items file when it holds no active item, and sets
-// ActivityFlags[2] to whether it still exists. A damaged file is kept.
+// the outgoing-items flag to whether it still exists. A damaged file is kept.
 void TidyOutgoingItems();
 
 // The message that tells the user a file is damaged.

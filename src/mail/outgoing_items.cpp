@@ -10,7 +10,6 @@
 #include "mail/message_base_reader.h"
 #include "mail/message_layout.h"
 #include "mail/outgoing_file.h"
-#include "mail/reader_hooks.h"
 #include "settings/config_record.h"
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
@@ -20,8 +19,6 @@
 
 namespace quillon::mail {
 namespace {
-
-constexpr int kOutgoingFlag = 2;
 
 bool StartsWithDigit(const std::string& s) {
   return !s.empty() && s[0] >= '0' && s[0] <= '9';
@@ -89,7 +86,7 @@ bool StoreThroughForm(OutgoingItem& item, const std::function<bool()>& form,
   while (form()) {
     const AppendResult result = AppendItem(item, textBytes(), fileName, position);
     if (result == AppendResult::Appended) {
-      settings::CurrentEntry().ActivityFlags[kOutgoingFlag] = true;
+      settings::CurrentEntry().ActivityFlags[settings::kOutgoingFlag] = true;
       return true;
     }
     if (ui::state.ExitRequested) return false;
@@ -174,15 +171,6 @@ void ForwardByMail() {
         return true;
       },
       messageText, position);
-}
-
-void InstallOutgoingHooks() {
-  readerHooks.Reply = [](bool isMail, int category, int topic) {
-    NewItem(isMail, false, static_cast<int16_t>(category), static_cast<int16_t>(topic), false);
-  };
-  readerHooks.ForwardLetter = ForwardLetter;
-  readerHooks.ForwardByMail = ForwardByMail;
-  readerHooks.AddAddress = AddAddress;
 }
 
 }  // namespace quillon::mail

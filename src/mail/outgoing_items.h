@@ -23,7 +23,4 @@ void ForwardByMail();
 // others.
 void EditList(bool libraryItems);
 
-// Fills the off-line reader's hooks for reply, forward and the address list.
-void InstallOutgoingHooks();
-
 }  // namespace quillon::mail

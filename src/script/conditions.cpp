@@ -17,8 +17,6 @@ namespace quillon::script {
 namespace {
 
 constexpr std::array<const char*, 7> kDayNames = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-// Flag 1 of the Mail entry: new mail captured and not yet read.
-constexpr size_t kNewMailFlag = 1;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -66,7 +64,9 @@ bool ConditionHolds(Level& level) {
   if (name == "EXIST") return platform::dos::FileExists(FileName(level));
   if (name == "STRING") return StringCondition(level);
   if (name == "DAYOFWEEK") return DayOfWeekCondition(level);
-  if (name == "MAILFOUND") return settings::GuildHouses.Entry(0).ActivityFlags[kNewMailFlag];
+  if (name == "MAILFOUND")
+    return settings::GuildHouses.Entry(settings::kMailEntry)
+        .ActivityFlags[settings::kNewMessagesFlag];
   if (name == "MAILWAITING") return comm::session.MailWaiting;
   if (name == "RESULT") return NumberArgument(Word(level)) <= state.ScriptResult;
   return UnknownCondition(level);

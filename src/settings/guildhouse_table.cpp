@@ -5,7 +5,7 @@ namespace quillon::settings {
 GuildHouseTable GuildHouses;
 
 bool GuildHouseEntry::HasActivity() const {
-  for (int flag = 1; flag <= 6; ++flag) {
+  for (int flag = 1; flag <= kLastActivityFlag; ++flag) {
     if (ActivityFlags[flag]) return true;
   }
   return false;

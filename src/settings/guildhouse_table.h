@@ -28,12 +28,20 @@ inline constexpr size_t kOldGuildHouseEntrySize = 219;  // files of version "1.0
 // A page of exactly this marks a GuildHouse without a Software Library.
 inline constexpr const char* kNoLibraryPage = "420";
 
+// The ActivityFlags: what waits at a GuildHouse; the menus mark a GuildHouse with any of them.
+inline constexpr int kNewMessagesFlag = 1;   // new messages captured and not yet read
+inline constexpr int kOutgoingFlag = 2;      // outgoing items waiting
+inline constexpr int kTopicsMarkedFlag = 3;  // topics marked for download
+inline constexpr int kCheckResultFlag = 4;   // a new-message check result waiting
+inline constexpr int kFilesMarkedFlag = 5;   // files marked for download
+inline constexpr int kNewFilesFlag = 6;      // a new file list waiting
+inline constexpr int kLastActivityFlag = kNewFilesFlag;
+
 struct GuildHouseEntry {
   std::string WorkFileBase;
   std::string Page;
   std::string Name;
-  // Flags 1..9 (index 0 unused): 1 new messages captured, 2 outgoing items waiting, 3 topics
-  // marked, 4 a new-message check result waiting, 5 files marked, 6 a new file list waiting.
+  // Flags 1..9 (index 0 unused), named above; 7..9 are unused and kept false.
   std::array<bool, 10> ActivityFlags{};
   char TopicMarkOrigin = 0;
   char FileMarkOrigin = 0;

@@ -76,8 +76,8 @@ TEST_F(BoardScenarioTest, ACallChecksAndDownloadsTheNewMessagesAndASecondFindsNo
   EXPECT_EQ(FileText("PCPROG.TOP"), topicList);
   EXPECT_EQ(Marks(), kFirstDayMarks);
   EXPECT_EQ(Entry().TopicMarkOrigin, 'M');
-  EXPECT_TRUE(Entry().ActivityFlags[4]);
-  EXPECT_TRUE(Entry().ActivityFlags[1]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kCheckResultFlag]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kNewMessagesFlag]);
 
   // The messages: one header for every new message the check counted, each filed under its
   // category.
@@ -153,7 +153,7 @@ TEST_F(BoardScenarioTest, OptionNFetchesOnlyTheTopicsTheMemberWroteIn) {
   for (const std::string& header : headers) {
     EXPECT_TRUE(header.starts_with("Category 2,  Topic 1  ")) << header;
   }
-  EXPECT_TRUE(Entry().ActivityFlags[1]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kNewMessagesFlag]);
 }
 
 struct QuestionCase {

@@ -47,8 +47,8 @@ class BulletinBoardMenuTest : public frame::FrameTest {
 };
 
 TEST_F(BulletinBoardMenuTest, DrawnWithItsMarks) {
-  Entry().ActivityFlags[2] = true;  // outgoing items wait
-  Entry().ActivityFlags[1] = true;
+  Entry().ActivityFlags[settings::kOutgoingFlag] = true;  // outgoing items wait
+  Entry().ActivityFlags[settings::kNewMessagesFlag] = true;
   fake.Then([&] {
     const std::string title = " GuildHouse menu - PC Programmers (Bulletin Board section) ";
     EXPECT_EQ(Text(3, 3, static_cast<int>(title.size())), title);
@@ -122,7 +122,7 @@ TEST_F(BulletinBoardMenuTest, KeysThatLeadElsewhere) {
 TEST_F(BulletinBoardMenuTest, MarkingNeedsACheckFirstUnlessForced) {
   ASSERT_EQ(dos::WriteWholeFile("GH1.TMK", EncodeTopicMarks({{1, 0, 0, ""}, {1, 7, 2, "NEW"}})),
             dos::kOk);
-  Entry().ActivityFlags[4] = true;
+  Entry().ActivityFlags[settings::kCheckResultFlag] = true;
   Entry().TopicMarkOrigin = kWholeListOrigin;
   fake.Then([&] { EXPECT_EQ(Text(19, 3, 1), "\xAF"); });
   Key("m");
@@ -138,8 +138,8 @@ TEST_F(BulletinBoardMenuTest, MarkingNeedsACheckFirstUnlessForced) {
   fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("Bulletin Board section")); });
   Esc();
   Menu();
-  EXPECT_FALSE(Entry().ActivityFlags[4]);
-  EXPECT_TRUE(Entry().ActivityFlags[3]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kCheckResultFlag]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kTopicsMarkedFlag]);
 
   Entry().TopicMarkOrigin = kCheckOrigin;
   Key("M");
@@ -148,7 +148,7 @@ TEST_F(BulletinBoardMenuTest, MarkingNeedsACheckFirstUnlessForced) {
   Esc();
   Esc();
   Menu();
-  EXPECT_FALSE(Entry().ActivityFlags[3]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kTopicsMarkedFlag]);
 }
 
 TEST_F(BulletinBoardMenuTest, PassTwoFindsNoListOfThisGuildHouseLoaded) {

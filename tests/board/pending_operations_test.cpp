@@ -106,7 +106,7 @@ TEST_F(PendingOperationsTest, RepliesNewTopicsAndMailReachTheServiceExactlyAsWri
   Add(NewTopic("Three header lines"), TopicText(3));
   Add(NewTopic("Ten header lines"), TopicText(10));
   Add(ByMail("J.DOE", "Seen on the board"), "\x14\r\nHave a look at topic 3.\r\n");
-  Entry().ActivityFlags[2] = true;
+  Entry().ActivityFlags[settings::kOutgoingFlag] = true;
 
   Visit();
   ASSERT_FALSE(session.Aborted);
@@ -134,7 +134,7 @@ TEST_F(PendingOperationsTest, RepliesNewTopicsAndMailReachTheServiceExactlyAsWri
 
   // Everything went out: the file is gone, and the archive has a copy.
   EXPECT_FALSE(dos::FileExists(mail::OutgoingItemsFile()));
-  EXPECT_FALSE(Entry().ActivityFlags[2]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kOutgoingFlag]);
   std::string archive = FileText("OUTPUT.TXT");
   EXPECT_NE(archive.find("PC Programmers\r\nCategory 1, Topic " + std::to_string(topic) +
                          "\r\n\r\nA reply, as written.\r\n"),
@@ -151,7 +151,7 @@ TEST_F(PendingOperationsTest, AReplyToAClosedTopicStaysWaitingAndThePassGoesOn) 
 
   Visit();
   EXPECT_EQ(ActiveFlags(), (std::vector<bool>{true, false}));
-  EXPECT_TRUE(Entry().ActivityFlags[2]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kOutgoingFlag]);
   EXPECT_EQ(Messages(kClosedCategory, kClosedTopic), closedMessages);
   EXPECT_EQ(Demo().LastMessage(1, topic)->body, "In time.");
 }
@@ -177,7 +177,7 @@ TEST_F(PendingOperationsTest, MessagesPostedMeanwhileAreCapturedAndASavedReplyIs
     EXPECT_FALSE(dos::FileExists(mail::OutgoingItemsFile()));
     if (!fetchFails) {
       EXPECT_EQ(CheckedHeaders().size(), 2u);
-      EXPECT_TRUE(Entry().ActivityFlags[1]);
+      EXPECT_TRUE(Entry().ActivityFlags[settings::kNewMessagesFlag]);
     }
     line->OnByte = nullptr;
     line->SilentFrom = platform::kForever;
@@ -207,7 +207,7 @@ TEST_F(PendingOperationsTest, ACarrierLostInTheMiddleOfATextKeepsTheItemWhole) {
 
     Visit();
     EXPECT_EQ(FileText(mail::OutgoingItemsFile()), bytes) << text;
-    EXPECT_TRUE(Entry().ActivityFlags[2]);
+    EXPECT_TRUE(Entry().ActivityFlags[settings::kOutgoingFlag]);
   }
   EXPECT_EQ(Messages(1, topic), messages);
   EXPECT_EQ(Demo().Topics(1).size(), topics);
@@ -228,7 +228,7 @@ TEST_F(PendingOperationsTest, MarkedTopicsAreDownloadedAndIgnoredInRanges) {
       {1, 0, 0, ""},    {1, 1, 3, "IGN"}, {1, 2, 3, "IGN"},  {1, 3, 3, "IGN"},    {1, 4, 3, "ALL"},
       {1, 5, 3, "IGN"}, {3, 0, 0, ""},    {3, 1, 3, "KEEP"}, {3, 3, 3, "IGN PER"}};
   ASSERT_EQ(dos::WriteWholeFile(TopicMarkFileName(), EncodeTopicMarks(marks)), dos::kOk);
-  Entry().ActivityFlags[3] = true;
+  Entry().ActivityFlags[settings::kTopicsMarkedFlag] = true;
 
   Visit();
   ASSERT_FALSE(session.Aborted);
@@ -243,7 +243,7 @@ TEST_F(PendingOperationsTest, MarkedTopicsAreDownloadedAndIgnoredInRanges) {
   EXPECT_FALSE(Demo().IgnoredForGood(1, 1));
   EXPECT_NE(FileText("PCPROG.MSG").find("Shows in the download."), std::string::npos);
   EXPECT_FALSE(dos::FileExists(TopicMarkFileName()));
-  EXPECT_FALSE(Entry().ActivityFlags[3]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kTopicsMarkedFlag]);
 }
 
 // An ignore range that never went out leaves its topics marked, so the next pass sends it.

@@ -171,7 +171,7 @@ TEST_F(TopicMarksTest, MarkKeysRewriteTheRecordAndLeavingUpdatesTheUsualMarks) {
   want[3].mark = "NEW";
   want[6].mark = "LAST";
   EXPECT_EQ(FileText("PCPROG.TMK"), EncodeTopicMarks(want));
-  EXPECT_TRUE(Entry().ActivityFlags[3]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kTopicsMarkedFlag]);
   EXPECT_EQ(UsualMarks(), (std::vector<char>{'I', 'I', 'N', 'K', 'K'}));
 
   // "ALL" after "IGN PER" leaves the usual mark; only "KEEP" marks clear flag 3.
@@ -179,11 +179,11 @@ TEST_F(TopicMarksTest, MarkKeysRewriteTheRecordAndLeavingUpdatesTheUsualMarks) {
   Mark();
   EXPECT_EQ(Marks()[1].mark, "ALL");
   EXPECT_EQ(UsualMarks(), (std::vector<char>{'I', 'I', 'N', 'K', 'K'}));
-  EXPECT_TRUE(Entry().ActivityFlags[3]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kTopicsMarkedFlag]);
   Key("K");
   Mark();
   EXPECT_EQ(FileText("PCPROG.TMK"), EncodeTopicMarks(kSmallMarks));
-  EXPECT_FALSE(Entry().ActivityFlags[3]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kTopicsMarkedFlag]);
 }
 
 TEST_F(TopicMarksTest, TypedMarksAreTakenOnlyWhenValid) {

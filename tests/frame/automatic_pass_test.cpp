@@ -11,6 +11,7 @@
 
 #include "board/board_state.h"
 #include "board/topic_marks_file.h"
+#include "comm/log_on.h"
 #include "core/board_store.h"
 #include "core/mail_store.h"
 #include "frame/main_menu.h"
@@ -47,15 +48,16 @@ class AutomaticPassTest : public script::OnlineScriptTest {
     script::OnlineScriptTest::SetUp();
     mail::InitialiseMail();
     mail::InstallMailHooks();
-    mail::InstallOutgoingHooks();
     board::InitialiseBoard();
     library::InitialiseLibrary();
     ui::state.ActivityFlag = [](int flag) {
       return settings::CurrentEntry().ActivityFlags[static_cast<size_t>(flag)];
     };
     Configure({{kAstro, "A"}, {kGarden, "CD"}, {kPcProg, "DC"}});
+    script::passHooks = {RunAutomaticPassOne, RunAutomaticPassTwo};
   }
   void TearDown() override {
+    script::passHooks = {};
     mail::InitialiseMail();
     board::InitialiseBoard();
     library::InitialiseLibrary();
@@ -100,7 +102,7 @@ class AutomaticPassTest : public script::OnlineScriptTest {
       settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(i);
       if (entry.WorkFileBase != base) continue;
       entry.FileMarkOrigin = library::kFreeFormOrigin;
-      entry.ActivityFlags[library::kFilesMarkedFlag] = true;
+      entry.ActivityFlags[settings::kFilesMarkedFlag] = true;
     }
   }
   // The active flags of an outgoing-items file's items (empty when it is gone).
@@ -259,23 +261,22 @@ TEST_F(AutomaticPassTest, EscInTheSecondGuildHouseLeavesTheThirdAndTheCallUpInTe
   comm::HangUp();
 }
 
-// The carrier lost at one stage or another of the first call: what was captured stays, only
-// what the service confirmed is marked sent, and the pass goes on in a new call (a page change
-// that fails calls again) or, when the log-off was cut, ends in terminal mode.
-TEST_F(AutomaticPassTest, ACarrierLostKeepsWhatCameAndMarksNothingUnconfirmed) {
+// The carrier lost at one stage or another of the call: the pass is one call, so it ends there
+// (Aborted, terminal mode) without calling again; what was captured stays, and only what the
+// service confirmed is marked sent.
+TEST_F(AutomaticPassTest, ACarrierLostEndsThePassKeepingWhatCameAndMarkingNothingUnconfirmed) {
   struct Case {
     const char* dropAt;
     bool letter;                  // a letter waits in MAIL.REP
     std::vector<bool> mailLeft;   // MAIL.REP's items afterwards
     std::vector<bool> replyLeft;  // PCPROG.REP's
     bool file;                    // MOONCALC.ZIP arrived
-    bool aborted;
   };
   const Case cases[] = {
-      {"download", true, {}, {}, false, false},  // in the marked file's transfer
-      {"text", true, {true}, {}, true, false},   // in the letter's text
-      {"text", false, {}, {true}, true, false},  // in the reply's text
-      {"bye", true, {}, {}, true, true},         // at the log-off
+      {"download", true, {}, {true}, false},  // in the marked file's transfer
+      {"text", true, {true}, {true}, false},  // in the letter's text
+      {"text", false, {}, {true}, true},      // in the reply's text
+      {"bye", true, {}, {}, true},            // at the log-off
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dropAt) + (c.letter ? " with a letter" : ""));
@@ -283,23 +284,26 @@ TEST_F(AutomaticPassTest, ACarrierLostKeepsWhatCameAndMarksNothingUnconfirmed) {
     const std::string captured = FileText("ASTRO.MSG");
     PrepareWork();
     if (!c.letter) dos::DeleteFile("MAIL.REP");
-    // Only the first call drops.
     orviad::CallOptions options;
     options.dropAt = c.dropAt;
-    auto calls = std::make_shared<int>(0);
-    platform::SetInProcessDialer([this, options, calls](const std::string&, double now) {
+    line->DialTimes.clear();
+    platform::SetInProcessDialer([this, options](const std::string&, double now) {
       line->DialTimes.push_back(now);
-      return std::unique_ptr<platform::FarEnd>(std::make_unique<testing::OrviadFarEnd>(
-          *service, now, (*calls)++ == 0 ? options : orviad::CallOptions{}, line));
+      return std::unique_ptr<platform::FarEnd>(
+          std::make_unique<testing::OrviadFarEnd>(*service, now, options, line));
     });
     RunAutomaticPassOne();
-    EXPECT_EQ(session.Aborted, c.aborted);
-    EXPECT_EQ(settings::state.NavigationCode,
-              c.aborted ? settings::kToTerminalMode : settings::kToMainMenu);
+    EXPECT_TRUE(session.Aborted);
+    EXPECT_EQ(settings::state.NavigationCode, settings::kToTerminalMode);
+    EXPECT_EQ(line->DialTimes.size(), 1u);
+    EXPECT_FALSE(session.SingleCall);
+    // A log-off cut short is a failed step of its own; otherwise the next step finds the call
+    // gone and says so.
+    EXPECT_EQ(Shows(comm::kSingleCallLost), std::string(c.dropAt) != "bye");
     EXPECT_EQ(Active("MAIL.REP"), c.mailLeft);
     EXPECT_EQ(Active("PCPROG.REP"), c.replyLeft);
-    // The first case's call captured the day's new messages before it dropped; later calls
-    // find nothing new, and append to the message base without losing any.
+    // The first case's call captured the day's new messages before it dropped; nothing
+    // captured is lost by the calls that follow.
     EXPECT_TRUE(FileText("ASTRO.MSG").starts_with(captured));
     EXPECT_NE(FileText("ASTRO.MSG").find("Category "), std::string::npos);
     EXPECT_EQ(dos::FileExists("MOONCALC.ZIP"), c.file);
@@ -347,6 +351,34 @@ TEST_F(AutomaticPassTest, ALogOnScriptKeepsEachGuildHouseInItsOwnFiles) {
   // The waiting mail, read at the log-off, and no board message among it.
   EXPECT_NE(FileText("MAIL.MSG").find("From:"), std::string::npos);
   EXPECT_EQ(FileText("MAIL.MSG").find("Category "), std::string::npos);
+}
+
+// PERFORM 1 and 2 in a user script run the passes: the script goes on after a pass that logged
+// off, and ends with one that was aborted.
+TEST_F(AutomaticPassTest, PerformRunsThePassesFromAScript) {
+  WriteScriptFile(Section('3', {"PERFORM 2", "SETSTRING 1 'after two'"}) +
+                  Section('4', {"PERFORM 1", "SETSTRING 2 'after one'"}));
+  PrepareWork();
+  script::RunUserScript('3');
+  EXPECT_FALSE(session.Aborted);
+  EXPECT_EQ(script::state.ScriptVariables[1], "after two");
+  EXPECT_TRUE(SentCommand("BYE"));
+  EXPECT_EQ(Active("MAIL.REP"), std::vector<bool>{});
+  EXPECT_EQ(Active("PCPROG.REP"), std::vector<bool>{});
+  EXPECT_TRUE(dos::FileExists("MOONCALC.ZIP"));
+
+  PrepareWork();
+  orviad::CallOptions options;
+  options.dropAt = "text";
+  platform::SetInProcessDialer([this, options](const std::string&, double now) {
+    return std::unique_ptr<platform::FarEnd>(
+        std::make_unique<testing::OrviadFarEnd>(*service, now, options, line));
+  });
+  script::RunUserScript('4');
+  EXPECT_TRUE(session.Aborted);
+  EXPECT_EQ(script::state.ScriptVariables[2], "");
+  EXPECT_EQ(Active("MAIL.REP"), std::vector<bool>{true});
+  comm::HangUp();
 }
 
 // "1" on the main menu: the pass, then the main menu drawn again with the marks it left.

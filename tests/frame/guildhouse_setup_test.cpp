@@ -179,7 +179,7 @@ TEST_F(GuildHouseSetupTest, EditDeleteAndSortThroughThePicker) {
 TEST_F(GuildHouseSetupTest, MainMenuListsTheGuildHousesWithTheirMarks) {
   AddNamed(1, "Writers");
   AddNamed(2, "Painters");
-  settings::GuildHouses.Entry(2).ActivityFlags[5] = true;
+  settings::GuildHouses.Entry(2).ActivityFlags[settings::kFilesMarkedFlag] = true;
   settings::GuildHouses.Entry(1).ActivityFlags[8] = true;  // flags 7..9 make no mark
   DrawMainMenu();
   EXPECT_TRUE(fake.ScreenContains("  A Writers  "));

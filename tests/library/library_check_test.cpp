@@ -104,7 +104,7 @@ TEST_F(LibraryCheckTest, AFirstCheckStoresTheFilesBackToTheLastFileDate) {
   EXPECT_EQ(FileText("PCPROG.IDX"), U16s(index));
   EXPECT_EQ(FileText("PCPROG.FMK"), Marks(positions));
   EXPECT_EQ(Entry().FileMarkOrigin, 'D');
-  EXPECT_TRUE(Entry().ActivityFlags[6]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kNewFilesFlag]);
   EXPECT_EQ(Entry().LastFileDate, Day("911201"));
   EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
   // The break went out once the first older file was seen, and the call ended.

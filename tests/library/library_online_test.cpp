@@ -50,7 +50,7 @@ class LibraryOnlineTest : public LibraryCallTest {
     ASSERT_EQ(dos::WriteWholeFile("PCPROG.FMS", fms), dos::kOk);
     ASSERT_EQ(dos::WriteWholeFile("PCPROG.FFM", ffm), dos::kOk);
     Entry().FileMarkOrigin = kFreeFormOrigin;
-    Entry().ActivityFlags[kFilesMarkedFlag] = true;
+    Entry().ActivityFlags[settings::kFilesMarkedFlag] = true;
   }
   // The markRef of each record of the mark list.
   std::vector<int32_t> MarkRefs() {
@@ -108,7 +108,7 @@ TEST_F(LibraryOnlineTest, BinaryFilesArriveByteForByteInEitherBlockSize) {
     EXPECT_EQ(FileText("XMTEST.ZIP"), Content("XMTEST.ZIP"));
     EXPECT_NE(SentAfter("XMTEST.ZIP\r").find(oneK ? "D\r2\r" : "D\r1\r"), std::string::npos);
     EXPECT_EQ(MarkRefs(), std::vector<int32_t>{kKeepMark});
-    EXPECT_FALSE(Entry().ActivityFlags[kFilesMarkedFlag]);
+    EXPECT_FALSE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
     EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
     EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
   }
@@ -136,7 +136,7 @@ TEST_F(LibraryOnlineTest, ACutOffTransferKeepsItsMarkAndLeavesNoFile) {
   EXPECT_FALSE(dos::FileExists("_XMODEM_.$$$"));
   ASSERT_EQ(MarkRefs().size(), 1u);
   EXPECT_NE(MarkRefs()[0], kKeepMark);
-  EXPECT_TRUE(Entry().ActivityFlags[kFilesMarkedFlag]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
 }
 
 TEST_F(LibraryOnlineTest, ABrowseCapturesTheDescriptionAndStartsAListOfItsOwn) {
@@ -149,7 +149,7 @@ TEST_F(LibraryOnlineTest, ABrowseCapturesTheDescriptionAndStartsAListOfItsOwn) {
   EXPECT_NE(browse.find("Desc: The Messier catalogue"), std::string::npos);
   EXPECT_TRUE(dos::FileExists("PCPROG.BKY"));
   EXPECT_EQ(Entry().FileMarkOrigin, kBrowseOrigin);
-  EXPECT_TRUE(Entry().ActivityFlags[kNewFilesFlag]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kNewFilesFlag]);
   for (const char* name : {"PCPROG.FMK", "PCPROG.FMS", "PCPROG.FFM"}) {
     EXPECT_FALSE(dos::FileExists(name)) << name;
   }
@@ -167,7 +167,7 @@ TEST_F(LibraryOnlineTest, ABrowseCapturesTheDescriptionAndStartsAListOfItsOwn) {
   mail::ReadMessagesOffline(true);
   EXPECT_EQ(MarkRefs().size(), 1u);
   EXPECT_NE(MarkRefs()[0], kKeepMark);
-  EXPECT_TRUE(Entry().ActivityFlags[kFilesMarkedFlag]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
 }
 
 TEST_F(LibraryOnlineTest, ABrowseBesideAFailedDownloadKeepsTheMarksThatAreLeft) {
@@ -197,7 +197,7 @@ TEST_F(LibraryOnlineTest, ASearchReplacesTheMarkListWithItsResults) {
   EXPECT_EQ(MarkRefs().size(), records.size() / kFileRecordSize);
   EXPECT_EQ(MarkRefs()[0], kKeepMark);
   EXPECT_EQ(Entry().FileMarkOrigin, kSearchOrigin);
-  EXPECT_TRUE(Entry().ActivityFlags[kNewFilesFlag]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kNewFilesFlag]);
   // The item is done: the outgoing-items file held nothing else and is gone.
   EXPECT_FALSE(dos::FileExists("PCPROG.REP"));
   EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
@@ -238,7 +238,7 @@ TEST_F(LibraryOnlineTest, AnUploadIsListedWithItsDescriptionAndARefusedNameStays
   ASSERT_EQ(chain.items.size(), 2u);
   EXPECT_TRUE(chain.items[0].record.active);
   EXPECT_FALSE(chain.items[1].record.active);
-  EXPECT_TRUE(Entry().ActivityFlags[2]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kOutgoingFlag]);
   EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
 }
 

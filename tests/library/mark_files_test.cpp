@@ -142,7 +142,7 @@ TEST_F(MarkFilesTest, TheListShowsNewestFirstWithMarksCostsAndKeyHelp) {
   });
   fake.PressKey(kEsc);
   MarkFiles();
-  EXPECT_TRUE(Entry().ActivityFlags[kFilesMarkedFlag]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
   EXPECT_TRUE(dos::FileExists("PCPROG.FMS"));
   EXPECT_FALSE(dos::FileExists("PCPROG.FFM"));  // made empty for the run, gone again
 }
@@ -185,21 +185,21 @@ TEST_F(MarkFilesTest, KeepBrowseAndDownloadMarksAreWrittenAndAnExistingFileIsLef
   EXPECT_EQ(Bytes("PCPROG.FMK"), Marks({{1, kKeepMark}, {2, 7}, {3, kKeepMark}}));
   EXPECT_EQ(Bytes("PCPROG.FMS"), EncodeMarkText("BROWSE") + EncodeMarkText(download));
   EXPECT_EQ(Bytes("DL\\TPWIND12.ZIP"), "precious");  // the download will overwrite it
-  EXPECT_TRUE(Entry().ActivityFlags[kFilesMarkedFlag]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
 }
 
 TEST_F(MarkFilesTest, LeavingWithoutMarksRemovesTheTextsAndClearsTheFlag) {
   WriteTable(kThreeFiles);
   Write("PCPROG.FMK", Marks({{1, 0}, {2, kKeepMark}}));
   Write("PCPROG.FMS", EncodeMarkText("BROWSE"));
-  Entry().ActivityFlags[kFilesMarkedFlag] = true;
+  Entry().ActivityFlags[settings::kFilesMarkedFlag] = true;
   fake.PressScan(scan::kDown);
   fake.TypeText("K");  // the browsed entry kept
   fake.PressKey(kEsc);
   MarkFiles();
   EXPECT_EQ(Bytes("PCPROG.FMK"), Marks({{1, kKeepMark}, {2, kKeepMark}}));
   EXPECT_FALSE(dos::FileExists("PCPROG.FMS"));
-  EXPECT_FALSE(Entry().ActivityFlags[kFilesMarkedFlag]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
 }
 
 TEST_F(MarkFilesTest, MovingByLineScreenAndEnd) {
@@ -293,7 +293,7 @@ TEST_F(MarkFilesTest, FreeFormEntriesAreAddedMarkedAndDeleted) {
   EXPECT_EQ(Bytes("PCPROG.FMS"), EncodeMarkText("BROWSE") + EncodeMarkText("BROWSE") +
                                      EncodeMarkText("DOWNLOAD C:\\DL\\README.TXT"));
   EXPECT_FALSE(dos::FileExists("DL\\README.TXT"));  // only the name was asked for
-  EXPECT_TRUE(Entry().ActivityFlags[kFilesMarkedFlag]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
 }
 
 TEST_F(MarkFilesTest, AnEmptyListStaysForOneMoreKey) {

@@ -36,8 +36,8 @@ class SoftwareLibraryMenuTest : public comm::OnlineTest {
 };
 
 TEST_F(SoftwareLibraryMenuTest, ShowsBothColumnsWithTheMarksOfWhatIsWaiting) {
-  settings::CurrentEntry().ActivityFlags[kFilesMarkedFlag] = true;
-  settings::CurrentEntry().ActivityFlags[kNewFilesFlag] = true;
+  settings::CurrentEntry().ActivityFlags[settings::kFilesMarkedFlag] = true;
+  settings::CurrentEntry().ActivityFlags[settings::kNewFilesFlag] = true;
   fake.Then([&] {
     EXPECT_TRUE(
         fake.ScreenContains(" GuildHouse menu - PC Programmers (Software Library section) "));
@@ -91,7 +91,7 @@ TEST_F(SoftwareLibraryMenuTest, ArrowsAndFunctionKeysLeadToTheirPlaces) {
 }
 
 TEST_F(SoftwareLibraryMenuTest, MClearsTheNewFilesMarkAndReturnsWithoutAList) {
-  settings::CurrentEntry().ActivityFlags[kNewFilesFlag] = true;
+  settings::CurrentEntry().ActivityFlags[settings::kNewFilesFlag] = true;
   fake.TypeText("m");
   fake.Then([&] {
     EXPECT_TRUE(fake.ScreenContains("Choose files to download or browse"));
@@ -99,7 +99,7 @@ TEST_F(SoftwareLibraryMenuTest, MClearsTheNewFilesMarkAndReturnsWithoutAList) {
   });
   fake.TypeText("\x1b");
   SoftwareLibraryMenu();
-  EXPECT_FALSE(settings::CurrentEntry().ActivityFlags[kNewFilesFlag]);
+  EXPECT_FALSE(settings::CurrentEntry().ActivityFlags[settings::kNewFilesFlag]);
 }
 
 // G logs on at the library, H at the conference with real-time mode on; both leave the user in

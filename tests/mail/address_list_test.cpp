@@ -104,6 +104,20 @@ TEST_F(OutgoingTest, TheReaderStoresTheAuthorKnownOrNew) {
             "ZZZ00001      Zed\r\n  \r\n");
 }
 
+// A letter's author is the address and the name of its "From:" line.
+TEST_F(OutgoingTest, TheReaderTakesALettersAuthorFromItsFromLine) {
+  WriteMail();
+  Key("\x0c");
+  fake.Then([&] {
+    EXPECT_TRUE(fake.ScreenContains("OV Mail: KPL20417"));
+    EXPECT_TRUE(fake.ScreenContains("   Name: Ada Whitcombe"));
+  });
+  Key("\x01");  // abandoned
+  Esc();
+  ReadMessagesOffline(false);
+  EXPECT_FALSE(dos::FileExists(settings::Config.AddressFile));
+}
+
 TEST_F(OutgoingTest, ThePickerSearchesNamesAndOtherInformationAndAppends) {
   ASSERT_EQ(dos::WriteWholeFile("ADDRESS.TXT", kList), dos::kOk);
   std::string field = "QQQ";

@@ -73,7 +73,7 @@ TEST_F(EditListTest, ShowsTheItemsOfItsKindAndDeletesAndUndeletes) {
   ASSERT_EQ(items.size(), 4u);
   EXPECT_FALSE(items[0].record.active);
   EXPECT_TRUE(items[1].record.active && items[2].record.active && items[3].record.active);
-  EXPECT_TRUE(Entry().ActivityFlags[2]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kOutgoingFlag]);
 
   fake.Then([&] { EXPECT_EQ(Text(3, 3, 30), "Library search for ALL/ADA/ALL"); });
   Key("D");
@@ -87,7 +87,7 @@ TEST_F(EditListTest, ShowsTheItemsOfItsKindAndDeletesAndUndeletes) {
   Esc();
   EditList(false);
   EXPECT_FALSE(dos::FileExists("PCPROG.REP"));
-  EXPECT_FALSE(Entry().ActivityFlags[2]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kOutgoingFlag]);
 }
 
 // Editing the item in front of the last and then the former last: each text must be the one

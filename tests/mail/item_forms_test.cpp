@@ -53,7 +53,7 @@ TEST_F(OutgoingTest, ABoardReplyQuotesTheMessageAndGoesToTheAuthor) {
   want.toAddress = want.firstTo = "KPL20417";  // past the subject line of a topic's first message
   EXPECT_EQ(items[0].record, want);
   EXPECT_EQ(items[0].text, "\x14\r\nA laser, then.\r\n");
-  EXPECT_TRUE(Entry().ActivityFlags[2]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kOutgoingFlag]);
 }
 
 // A file that cannot take the item: the user is told and is back in the form with the text.
@@ -67,7 +67,7 @@ TEST_F(OutgoingTest, AnItemThatCannotBeStoredStaysInItsForm) {
   Key(" ");
   fake.Then([&] {
     EXPECT_EQ(Text(10, 6, 5), "Kept.");
-    EXPECT_FALSE(Entry().ActivityFlags[2]);
+    EXPECT_FALSE(Entry().ActivityFlags[settings::kOutgoingFlag]);
     std::filesystem::remove(drive.Path() / "PCPROG.REP");
   });
   Esc();
@@ -126,7 +126,8 @@ TEST_F(OutgoingTest, AReplyToALetterCopiesEveryOtherAddressee) {
   want.itemNumber = "0001021";
   EXPECT_EQ(items[0].record, want);
   EXPECT_EQ(items[0].text, "\x14\r\nThanks.\r\n\x14\r\n*ACC,BXT11111,ZZZ00001\r\n");
-  EXPECT_TRUE(settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[2]);
+  EXPECT_TRUE(
+      settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kOutgoingFlag]);
 }
 
 TEST_F(OutgoingTest, CopiesFillLinesOfSixtyAndStopAtTheLettersEnd) {
@@ -257,7 +258,7 @@ TEST_F(OutgoingTest, AbandoningAsksFirstAndWritesNothing) {
   Key("y");
   NewItem(false, true, 3, 0, false);
   EXPECT_FALSE(platform::dos::FileExists("PCPROG.REP"));
-  EXPECT_FALSE(Entry().ActivityFlags[2]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kOutgoingFlag]);
 }
 
 TEST_F(OutgoingTest, ANewLetterTakesItsSubjectFromAnAttachedFile) {

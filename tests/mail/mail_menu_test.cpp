@@ -32,7 +32,7 @@ class MailMenuTest : public MailOnlineTest {
 
 TEST_F(MailMenuTest, TheMenuShowsItsOptionsAndTheMarksOfWhatWaits) {
   settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(settings::kMailEntry);
-  entry.ActivityFlags[2] = true;  // letters to send
+  entry.ActivityFlags[settings::kOutgoingFlag] = true;  // letters to send
   std::vector<std::string> rows;
   std::vector<uint8_t> marks;
   fake.Then([&] {
@@ -101,7 +101,8 @@ TEST_F(MailMenuTest, RReadsTheLettersAndClearsTheMark) {
   ExpectedBase files = Expected(kMailBase);
   ASSERT_EQ(dos::WriteWholeFile("MAIL.MSG", files.message), dos::kOk);
   ASSERT_EQ(dos::WriteWholeFile("MAIL.KEY", files.index), dos::kOk);
-  settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[1] = true;
+  settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kNewMessagesFlag] =
+      true;
   bool shown = false;
   fake.TypeText("r");
   fake.Then([&] { shown = fake.ScreenContains("The lenses came today."); });
@@ -110,7 +111,8 @@ TEST_F(MailMenuTest, RReadsTheLettersAndClearsTheMark) {
   Esc();
   MailMenu();
   EXPECT_TRUE(shown);
-  EXPECT_FALSE(settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[1]);
+  EXPECT_FALSE(
+      settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kNewMessagesFlag]);
 }
 
 TEST_F(MailMenuTest, DownloadAllNewMailCallsReadsAtLogOffAndHangsUp) {
@@ -124,7 +126,8 @@ TEST_F(MailMenuTest, DownloadAllNewMailCallsReadsAtLogOffAndHangsUp) {
   EXPECT_FALSE(comm::CarrierDetect());
   EXPECT_EQ(MailHeaders().size(), 3u);
   ExpectReceived("UARTNOTE.TXT", content);
-  EXPECT_TRUE(settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[1]);
+  EXPECT_TRUE(
+      settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kNewMessagesFlag]);
   EXPECT_EQ(UnreadLetters(), 0);
 }
 
@@ -145,7 +148,8 @@ TEST_F(MailMenuTest, ALetterWrittenOffLineReachesTheServiceOnTheNextCall) {
   ASSERT_TRUE(letter.Step());
   EXPECT_NE(letter.Text(0).find("Written off line."), std::string::npos) << letter.Text(0);
   EXPECT_FALSE(dos::FileExists("MAIL.REP"));
-  EXPECT_FALSE(settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[2]);
+  EXPECT_FALSE(
+      settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kOutgoingFlag]);
 }
 
 TEST_F(MailMenuTest, GoOnlineLeavesTheCallAtTheMailPageInTerminalMode) {

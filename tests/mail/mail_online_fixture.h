@@ -29,7 +29,6 @@ class MailOnlineTest : public comm::OnlineTest {
     board::InitialiseBoard();
     editor::InitialiseEditor();
     InstallMailHooks();
-    InstallOutgoingHooks();
     ui::state.ActivityFlag = [](int flag) {
       return settings::CurrentEntry().ActivityFlags[static_cast<size_t>(flag)];
     };

@@ -29,7 +29,8 @@ TEST_F(MailOnlineTest, WaitingMailIsReadAtLogOffWithItsFileBeforeBye) {
   EXPECT_NE(text.find("Sub: Welcome to OV Mail\r\n"), std::string::npos);
   EXPECT_NE(text.find("Sub: UART notes\r\n"), std::string::npos);
   EXPECT_EQ(text.find("Lunch on Friday"), std::string::npos);  // read before
-  EXPECT_TRUE(settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[1]);
+  EXPECT_TRUE(
+      settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kNewMessagesFlag]);
   EXPECT_FALSE(session.MailWaiting);
 
   ExpectReceived("UARTNOTE.TXT", content);

@@ -84,7 +84,7 @@ TEST_F(MailSendingTest, EveryKindOfLetterReachesTheServiceAsWritten) {
   withFile.subject = "NOTES.TXT";
   withFile.toAddress = "T.MEMBER";
   Add(withFile, "Here are my notes.\r\n");
-  settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[2] = true;
+  settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kOutgoingFlag] = true;
 
   SendMail();
 
@@ -111,7 +111,8 @@ TEST_F(MailSendingTest, EveryKindOfLetterReachesTheServiceAsWritten) {
   // Everything went: the file is gone, the mark with it; the archive holds the letters but not
   // the forward.
   EXPECT_FALSE(dos::FileExists("MAIL.REP"));
-  EXPECT_FALSE(settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[2]);
+  EXPECT_FALSE(
+      settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kOutgoingFlag]);
   std::string archive = FileText("OUTPUT.TXT");
   EXPECT_TRUE(archive.starts_with(
       "----------\r\nOV Mail\r\nTo: T.MEMBER\r\nCC: A.WHITCOMBE\r\nSub: Star party\r\n\r\n"
@@ -161,7 +162,8 @@ TEST_F(MailSendingTest, ALetterWhoseFileDidNotGoThroughStaysWaiting) {
   ASSERT_EQ(LoadOutgoingChain("MAIL.REP", chain), dos::kOk);
   for (const ChainItem& item : chain.items) active.push_back(item.record.active);
   EXPECT_EQ(active, (std::vector<bool>{true, true}));
-  EXPECT_TRUE(settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[2]);
+  EXPECT_TRUE(
+      settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kOutgoingFlag]);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace scan = platform::scan;
 
 TEST_F(OfflineReaderTest, BoardMessagesShowTheirCategoryTopicAndCounter) {
   WriteBoard();
-  Entry().ActivityFlags[1] = true;
+  Entry().ActivityFlags[settings::kNewMessagesFlag] = true;
   fake.Then([&] {
     EXPECT_EQ(Row(2), ui::PadRight("Telescopes and Equipment/Collimating a Newtonian", 80));
     EXPECT_EQ(Cell(1, 2).attr, ui::Colour(ui::kHeadingColour));
@@ -55,7 +55,7 @@ TEST_F(OfflineReaderTest, BoardMessagesShowTheirCategoryTopicAndCounter) {
   Esc();
   ReadMessagesOffline(false);
   EXPECT_EQ(static_cast<uint8_t>(FileText("PCPROG.MSG")[0]), 175);
-  EXPECT_FALSE(Entry().ActivityFlags[1]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kNewMessagesFlag]);
   // The last message shown stays for the forms that answer it.
   EXPECT_EQ(state.CurrentMessageStart, 17);
   EXPECT_EQ(state.CurrentMessageEnd, 22);
@@ -245,55 +245,6 @@ TEST_F(OfflineReaderTest, SearchFindsTextInTheMessagesAndSaysWhenItIsNotThere) {
   });
   Esc();
   ReadMessagesOffline(false);
-}
-
-TEST_F(OfflineReaderTest, ReplyForwardAndAddressListSayTheyAreNotAvailableYet) {
-  WriteBoard();
-  Key("R");
-  fake.Then([&] {
-    EXPECT_EQ(Text(21, 10, 27), "Reply is not available yet.");
-    EXPECT_EQ(Cell(10, 21).attr, ui::Colour(ui::kBannerColour));
-    EXPECT_EQ(Counter(), "(topic header: message 1 of 3)");
-  });
-  Key("F");
-  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("Forward is not available yet.")); });
-  Key("\x0c");
-  fake.Then([&] {
-    EXPECT_TRUE(fake.ScreenContains("The address list is not available yet."));
-    EXPECT_FALSE(fake.ScreenContains("Forward is"));
-  });
-  Scan(scan::kDown);  // the next key clears it
-  fake.Then([&] { EXPECT_FALSE(fake.ScreenContains("not available")); });
-  Esc();
-  ReadMessagesOffline(false);
-}
-
-TEST_F(OfflineReaderTest, TheHooksGetTheMessageInView) {
-  std::vector<std::string> calls;
-  readerHooks.Reply = [&](bool isMail, int category, int topic) {
-    calls.push_back("reply " + std::to_string(isMail) + " " + std::to_string(category) + "/" +
-                    std::to_string(topic) + " " + std::to_string(state.CurrentMessageStart) + ".." +
-                    std::to_string(state.CurrentMessageEnd));
-  };
-  readerHooks.ForwardByMail = [&] { calls.push_back("forward by mail"); };
-  readerHooks.ForwardLetter = [&] { calls.push_back("forward letter"); };
-  readerHooks.AddAddress = [&](const std::string& address, const std::string& name) {
-    calls.push_back("address " + address + " " + name);
-  };
-  WriteBoard();
-  Key("RF\x0c");
-  Scan(scan::kRight);
-  Key("\x0c");
-  Esc();
-  ReadMessagesOffline(false);
-  WriteMail();
-  Key("RF\x0c");
-  Esc();
-  ReadMessagesOffline(false);
-  EXPECT_EQ(calls, (std::vector<std::string>{"reply 0 2/1 4..10", "forward by mail",
-                                             "address KPL20417 [Ada Whitcombe]",
-                                             "address BXT11111 [Sam Orr]", "reply 1 0/0 2..7",
-                                             "forward letter", "address KPL20417 Ada Whitcombe"}));
 }
 
 TEST_F(OfflineReaderTest, FilesThatDisagreeShowTheWholeMessagesAfterAMessage) {

@@ -36,7 +36,6 @@ class OutgoingTest : public OfflineReaderTest {
   void SetUp() override {
     OfflineReaderTest::SetUp();
     editor::InitialiseEditor();
-    InstallOutgoingHooks();
   }
 
   // The whole items of a file, with their texts.

@@ -128,7 +128,7 @@ class OutgoingFileTest : public ui::UiTest {
     EXPECT_EQ(AppendItem(item, text, "PCPROG.REP", position), expected);
     return position;
   }
-  bool& Waiting() { return settings::GuildHouses.Entry(1).ActivityFlags[2]; }
+  bool& Waiting() { return settings::GuildHouses.Entry(1).ActivityFlags[settings::kOutgoingFlag]; }
 
   quillon::testing::TempDrive drive{fake, "quillon-outgoing-file"};
 };

@@ -102,7 +102,7 @@ TEST_F(ReaderAfterACallTest, MessagesDownloadedFromTheServiceReadOneByOne) {
   board::InitialiseBoard();
   board::RunBoardCommand("", [] { board::DownloadNewMessages(false); });
   ASSERT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
-  ASSERT_TRUE(Entry().ActivityFlags[1]);
+  ASSERT_TRUE(Entry().ActivityFlags[settings::kNewMessagesFlag]);
 
   std::string index = FileText("PCPROG.KEY");
   int headers = 0;
@@ -128,7 +128,7 @@ TEST_F(ReaderAfterACallTest, MessagesDownloadedFromTheServiceReadOneByOne) {
   }
   fake.TypeText("\x1b");
   ReadMessagesOffline(false);
-  EXPECT_FALSE(Entry().ActivityFlags[1]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kNewMessagesFlag]);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "mail/mail_state.h"
 #include "mail/offline_reader.h"
 #include "mail/reader_bases.h"
-#include "mail/reader_hooks.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "settings/config_record.h"
@@ -37,11 +36,9 @@ class OfflineReaderTest : public ui::UiTest {
     settings::state = settings::State{};
     settings::state.CurrentGuildHouse = 1;
     InitialiseMail();
-    readerHooks = ReaderHooks{};
   }
   void TearDown() override {
     InitialiseMail();
-    readerHooks = ReaderHooks{};
     UiTest::TearDown();
   }
 

@@ -59,7 +59,7 @@ TEST_F(OfflineReaderTest, LibraryDescriptionsShowTheEstimateAndAreMarked) {
   EXPECT_EQ(FileText("PCPROG.FMS"), static_cast<char>(text.size()) + text);
   EXPECT_EQ(FileText("PCPROG.FFM"),
             FreeForm(" 1234", "TELESCOP.ZIP") + FreeForm(" 1240", "STARS.TXT"));
-  EXPECT_TRUE(Entry().ActivityFlags[5]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
   // Only the name was asked for: the download creates the file.
   EXPECT_FALSE(platform::dos::FileExists("DL\\TELESCOP.ZIP"));
 
@@ -74,7 +74,7 @@ TEST_F(OfflineReaderTest, LibraryDescriptionsShowTheEstimateAndAreMarked) {
   ReadMessagesOffline(true);
   EXPECT_EQ(FileText("PCPROG.FMK"), EncodeFileMark({-1, -1}) + EncodeFileMark({-2, -1}));
   EXPECT_FALSE(platform::dos::FileExists("PCPROG.FMS"));
-  EXPECT_FALSE(Entry().ActivityFlags[5]);
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
   EXPECT_EQ(static_cast<uint8_t>(FileText("PCPROG.BRO")[0]), 175);
 }
 
@@ -91,7 +91,7 @@ TEST_F(OfflineReaderTest, MarkingADownloadOverAnExistingFileLeavesTheFileAlone) 
   Esc();
   ReadMessagesOffline(true);
   EXPECT_EQ(FileText("TELESCOP.ZIP"), "old data");
-  EXPECT_TRUE(Entry().ActivityFlags[5]);
+  EXPECT_TRUE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
 }
 
 TEST_F(OfflineReaderTest, ADownloadProposesOnlyAFileInTheLibrarysDirectory) {

@@ -87,7 +87,7 @@ TEST_F(InterpreterTest, StatementsAndConditions) {
        [&] {
          Receive("x");
          comm::session.MailWaiting = true;
-         settings::GuildHouses.Entry(0).ActivityFlags[1] = true;
+         settings::GuildHouses.Entry(0).ActivityFlags[settings::kNewMessagesFlag] = true;
          fake.TypeText("k");
          comm::session.CurrentLine = "P 400?";
        },

@@ -210,9 +210,9 @@ TEST_F(ConfigFileTest, OldFileIsConvertedAndWrittenInTheNewLayout) {
   const GuildHouseEntry& entry = table.Entry(1);
   EXPECT_EQ(entry.WorkFileBase, "PCUSERS");
   EXPECT_EQ(entry.Name, "PC Users");
-  EXPECT_TRUE(entry.ActivityFlags[1]);
-  EXPECT_FALSE(entry.ActivityFlags[2]);
-  EXPECT_TRUE(entry.ActivityFlags[3]);
+  EXPECT_TRUE(entry.ActivityFlags[settings::kNewMessagesFlag]);
+  EXPECT_FALSE(entry.ActivityFlags[settings::kOutgoingFlag]);
+  EXPECT_TRUE(entry.ActivityFlags[settings::kTopicsMarkedFlag]);
   EXPECT_EQ(entry.TopicMarkOrigin, 'M');
   EXPECT_EQ(entry.FileMarkOrigin, 'D');
   EXPECT_EQ(entry.LastFileDate, 723744);
