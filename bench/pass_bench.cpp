@@ -18,7 +18,6 @@
 #include "library/library_state.h"
 #include "mail/mail_online.h"
 #include "mail/mail_state.h"
-#include "mail/outgoing_items.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/serial_bus.h"
 #include "settings/config_record.h"
@@ -61,7 +60,6 @@ void PassOneOverElevenGuildHouses(benchmark::State& state) {
     comm::hooks = comm::SessionHooks{};
     mail::InitialiseMail();
     mail::InstallMailHooks();
-    mail::InstallOutgoingHooks();
     board::InitialiseBoard();
     library::InitialiseLibrary();
     comm::DrawFreshOnlineScreen();

@@ -154,7 +154,6 @@ std::string Described(const mail::OutgoingItem& r) {
          std::to_string(r.category);
 }
 
-// A line of the program's own in the on-line window.
 }  // namespace
 
 void SendBoardItems() {

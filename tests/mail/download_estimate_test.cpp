@@ -41,9 +41,7 @@ TEST(DownloadEstimateTest, CostAndTimeAtTheSpeedOfEarlierDownloads) {
 }
 
 TEST(DownloadEstimateTest, MoneyInTheCountrysFormat) {
-  platform::CountryInfo country;
-  country.CurrencySymbol = "DM";
-  country.DecimalSeparator = ',';
+  const platform::CountryInfo country{"DM", ',', platform::kDateMonthDayYear};
   EXPECT_EQ(DownloadEstimate("Upload date is 910301", "Size of the file: 120000",
                              "Number of accesses: 17", ui::DayNumber(1991, 6, 14), {12000, 10, 5.0},
                              country),
