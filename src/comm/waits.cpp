@@ -139,6 +139,9 @@ bool SendUntilTaken(const Send& send) {
 }  // namespace
 
 bool TakeWaitingEsc() {
+  // A request to end the program (SIGTERM, SIGHUP) counts as Esc, also behind keys typed before
+  // it that nothing reads.
+  if (platform::Current().EndRequested()) return true;
   // The scan code of an extended key read by halves comes first.
   if (ui::screen.PendingScanCode != 0) return false;
   uint16_t key = 0;

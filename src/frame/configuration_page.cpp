@@ -41,9 +41,6 @@ constexpr int kFileWidth = 16;
 constexpr uint16_t kLowestComPort = 1;
 constexpr uint16_t kHighestComPort = 4;
 constexpr uint16_t kLowestSpeed = 2;  // a lower speed does not fit the UART's divisor
-// Every wait for the service times out after this long; shorter times out before the service
-// can answer, and dialling would never stop.
-constexpr double kShortestTimeout = 1.0;
 
 const ui::KeySet kExitKeys{ui::kEnter, ui::kEsc};
 const ui::KeySet kExitScanCodes{scan::F(3), scan::F(4),  scan::F(5),  scan::F(6),
@@ -206,7 +203,7 @@ const Field kFields[kFieldCount] = {
      [](int f) {
        return EditChecked(
            Config.TimeoutSeconds, [&](double& typed) { return EditReal(f, typed); },
-           [](double typed) { return typed >= kShortestTimeout; });
+           [](double typed) { return typed >= settings::kShortestTimeout; });
      }},
 };
 

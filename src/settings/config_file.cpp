@@ -182,6 +182,8 @@ bool DecodeConfiguration(std::string_view bytes, ConfigRecord& config, GuildHous
   c.PromptChar = in.Char();
   c.BreakChar = in.Char();
   c.TimeoutSeconds = in.Real();
+  // A file written elsewhere may hold a time-out the setup page would refuse.
+  if (!(c.TimeoutSeconds >= kShortestTimeout)) c.TimeoutSeconds = kShortestTimeout;
   c.MailAddress = in.FixedString(kMailAddressLength, kMailAddressLength);
   c.PrimeRate = in.Real();
   c.NonPrimeRate = in.Real();

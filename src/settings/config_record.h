@@ -26,6 +26,9 @@ inline constexpr size_t kAddressFileLength = 255;
 inline constexpr size_t kBillingFileLength = 50;
 
 inline constexpr int kMaxSetCount = 7;
+// Every wait for the service times out after TimeoutSeconds; a shorter time runs out before the
+// service can answer, and dialling would never stop.
+inline constexpr double kShortestTimeout = 1.0;
 using ui::ColourTable;
 
 // The values that differ from one access number or account to another.

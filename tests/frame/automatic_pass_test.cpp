@@ -317,6 +317,16 @@ TEST_F(AutomaticPassTest, ACarrierLostEndsThePassKeepingWhatCameAndMarkingNothin
 
 // A pending step that failed without an abort keeps its marks: "C" and "D" do not write fresh
 // mark files over them in that pass, and the other GuildHouses are worked on as usual.
+// A damaged file table met by the library check is told in the on-line window at once.
+TEST_F(AutomaticPassTest, ADamagedFileTableIsToldDuringThePass) {
+  Configure({{kPcProg, "D"}});
+  ASSERT_EQ(dos::WriteWholeFile("PCPROG.DBF", std::string(40, 'x')), dos::kOk);
+  RunAutomaticPassOne();
+  EXPECT_FALSE(session.Aborted);
+  EXPECT_TRUE(Shows("[PCPROG.DBF is damaged")) << Window();
+  EXPECT_TRUE(library::state.Notice.empty());
+}
+
 TEST_F(AutomaticPassTest, APendingStepThatFailedKeepsItsMarksFromTheChecks) {
   Configure({{kPcProg, "DC"}, {kAstro, "CD"}});
   // Category 4 of 615 is not available to the member: its topic cannot be downloaded.

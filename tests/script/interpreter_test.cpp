@@ -297,6 +297,14 @@ TEST_F(InterpreterTest, EscEndsALoopThatNeverWaits) {
   EXPECT_EQ(settings::state.NavigationCode, settings::kToTerminalMode);
 }
 
+// A request to end the program (a signal) ends a script that never reads the key typed before.
+TEST_F(InterpreterTest, AnEndRequestEndsALoopBehindAKeyNothingReads) {
+  fake.TypeText("x");
+  fake.RequestEnd();
+  Run({"ECHO OFF", "KEYWAITING ON", ":top", "GOTO top"});
+  EXPECT_TRUE(comm::session.Aborted);
+}
+
 TEST_F(InterpreterTest, KeyWaitingKeepsKeysForTheScriptButNotEsc) {
   fake.TypeText("x", 1.0);
   fake.TypeText("\x1b", 2.0);

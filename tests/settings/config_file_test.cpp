@@ -281,6 +281,20 @@ TEST_F(ConfigFileTest, ThroughputOutsideTenTo240PerSecondIsDropped) {
   }
 }
 
+// A time-out below a second from the file would end every wait at once: it is read as one second.
+TEST_F(ConfigFileTest, ATimeOutBelowOneSecondIsReadAsOneSecond) {
+  const struct {
+    double stored, loaded;
+  } cases[] = {{0, 1}, {0.5, 1}, {-30, 1}, {1, 1}, {2.5, 2.5}, {60, 60}};
+  for (const auto& c : cases) {
+    Config.TimeoutSeconds = c.stored;
+    ConfigRecord loaded;
+    GuildHouseTable table;
+    ASSERT_TRUE(DecodeConfiguration(EncodeConfiguration(Config, GuildHouses), loaded, table));
+    EXPECT_EQ(loaded.TimeoutSeconds, c.loaded) << c.stored;
+  }
+}
+
 TEST_F(ConfigFileTest, DamagedFilesAreRefusedAndChangeNothing) {
   std::string good = ThreeSetFile();
   ConfigRecord config;
