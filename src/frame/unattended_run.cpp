@@ -54,10 +54,16 @@ std::string TimeStamp() {
 // The log file, open while the run writes to it. Each line is written as it is complete, so
 // that a run that ends abruptly leaves everything before it in the log.
 std::unique_ptr<platform::dos::DosFile> runLog;
+int64_t runLogBytes = 0;
 
 void WriteLogLine(const std::string& line) {
-  if (!runLog) return;
+  if (!runLog || runLogBytes >= kRunLogLimit) return;
   std::string text = platform::Cp437ToUtf8(line) + "\n";
+  runLogBytes += static_cast<int64_t>(text.size());
+  if (runLogBytes > kRunLogLimit) {
+    text = std::string(kRunLogFull) + "\n";
+    runLogBytes = kRunLogLimit;
+  }
   runLog->Write(text.data(), text.size());
 }
 
@@ -98,6 +104,7 @@ bool TakeRunOptions(std::vector<std::string>& arguments, RunOptions& options, st
 void StartRunLog(const RunOptions& options) {
   runLog = std::make_unique<platform::dos::DosFile>();
   if (platform::dos::OpenForAppend(*runLog, kRunLog) != platform::dos::kOk) runLog.reset();
+  runLogBytes = 0;
   ui::SetTranscript(WriteLogLine);
   std::string what = options.pass != 0 ? "pass " + std::to_string(options.pass)
                                        : "script " + std::string(1, options.script);
@@ -106,6 +113,7 @@ void StartRunLog(const RunOptions& options) {
 
 void EndRunLog(const std::string& summary) {
   ui::TranscriptLine("");
+  runLogBytes = 0;  // the summary goes in however much the run wrote
   if (!summary.empty()) ui::TranscriptLine(summary.substr(0, summary.find_last_not_of('\n') + 1));
   ui::SetTranscript(nullptr);
   if (runLog) runLog->Close();

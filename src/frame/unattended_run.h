@@ -5,12 +5,18 @@
 // tells how it went.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace quillon::frame {
 
 inline constexpr const char* kRunLog = "QUILLON.LOG";
+// One run's text in the log stops at this size, with a note, before its summary: a script that
+// loops without end must not fill the disk.
+inline constexpr int64_t kRunLogLimit = 16 * 1024 * 1024;
+inline constexpr const char* kRunLogFull =
+    "[The rest of this run's text is left out of the log: it passed 16 MB.]";
 
 // Exit statuses of the program.
 inline constexpr int kRunDone = 0;            // done, and the call (if any) logged off

@@ -8,6 +8,7 @@
 #include "frame/automatic_pass.h"
 #include "script/script_file.h"
 #include "script/script_fixture.h"
+#include "ui/transcript.h"
 
 namespace quillon::frame {
 namespace {
@@ -89,6 +90,28 @@ TEST_F(UnattendedRunTest, AScriptRunsLogsOffAndLeavesItsLog) {
   // A second run appends to the log.
   EXPECT_EQ(RunFromCommandLine(options), kRunDone);
   EXPECT_NE(FileText(kRunLog).find("--- Quillon, script 4", log.size()), std::string::npos);
+}
+
+// A run that writes without end (a script looping with its echo on) stops filling the log at its
+// limit, says so once, and still ends with its summary; the next run writes again.
+TEST_F(UnattendedRunTest, OneRunsTextInTheLogIsBounded) {
+  RunOptions options;
+  options.script = '4';
+  const std::string line(1023, 'x');
+  for (int run = 0; run < 2; ++run) {
+    StartRunLog(options);
+    for (int64_t i = 0; i <= kRunLogLimit / 1024; ++i) ui::TranscriptLine(line);
+    EndRunLog("User script 4: failed\n");
+  }
+  const std::string log = FileText(kRunLog);
+  EXPECT_LE(static_cast<int64_t>(log.size()), 2 * (kRunLogLimit + 1024));
+  const size_t first = log.find(kRunLogFull);
+  ASSERT_NE(first, std::string::npos);
+  const size_t second = log.find(kRunLogFull, first + 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_NE(log.find("\nUser script 4: failed\n--- Quillon, script 4"), std::string::npos);
+  EXPECT_TRUE(log.ends_with(std::string(kRunLogFull) + "\nUser script 4: failed\n"))
+      << log.substr(log.size() - 200);
 }
 
 TEST_F(UnattendedRunTest, EachOutcomeHasItsStatus) {
