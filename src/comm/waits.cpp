@@ -139,17 +139,11 @@ bool SendUntilTaken(const Send& send) {
 }  // namespace
 
 bool TakeWaitingEsc() {
-  // A request to end the program (SIGTERM, SIGHUP) counts as Esc, also behind keys typed before
-  // it that nothing reads.
-  if (platform::Current().EndRequested()) return true;
-  // The scan code of an extended key read by halves comes first.
-  if (ui::screen.PendingScanCode != 0) return false;
-  uint16_t key = 0;
-  if (!ui::KeyWaiting() || !ui::PeekKeyWord(key) || platform::KeyChar(key) != ch::kEsc) {
-    return false;
-  }
-  ui::ReadKeyCode();
-  return true;
+  platform::Platform& p = platform::Current();
+  // A request to end the program (SIGTERM, SIGHUP) counts as Esc.
+  if (p.EndRequested()) return true;
+  // Keys typed before the Esc stay where they are, for whatever reads them.
+  return p.KeyWaiting() && p.TakeWaitingChar(ch::kEsc);
 }
 
 void CheckKeyboardOnline() {

@@ -10,8 +10,8 @@ namespace quillon::comm {
 
 // Handles at most one key. While KeyboardLocked is set the keys stay waiting, except Esc.
 void CheckKeyboardOnline();
-// Takes an Esc waiting at the head of the keyboard queue and leaves any other key; true when
-// it took one, and while the program is asked to end.
+// Takes an Esc waiting in the keyboard queue, also behind other keys, and leaves the others;
+// true when it took one, and while the program is asked to end.
 bool TakeWaitingEsc();
 // Processes everything waiting, with the keyboard test, until the ring is empty or Aborted.
 void DrainInput();

@@ -38,6 +38,13 @@ KeyWord Platform::ReadKeyWord() {
   return key;
 }
 
+bool Platform::TakeWaitingChar(uint8_t ch) {
+  KeyWord key = 0;
+  if (!PeekKeyWord(key) || KeyChar(key) != ch) return false;
+  ConsumeKey();
+  return true;
+}
+
 bool Platform::EndKey(KeyWord& key) const {
   if (!end_requested_) return false;
   key = MakeKeyWord(scan::kEsc, ch::kEsc);

@@ -75,6 +75,9 @@ class Platform {
   virtual bool PeekKeyWord(KeyWord& key) = 0;
   // Removes the key that PeekKeyWord showed.
   virtual void ConsumeKey() = 0;
+  // Takes the first waiting key whose character is ch out of the type-ahead, wherever it stands
+  // (Esc typed behind keys that nothing reads yet); true when there was one.
+  virtual bool TakeWaitingChar(uint8_t ch);
   // Removes and returns the next key, waiting (without using the processor) until one comes. In
   // an unattended run, where no key will ever come, Esc at once.
   KeyWord ReadKeyWord();

@@ -297,12 +297,25 @@ TEST_F(InterpreterTest, EscEndsALoopThatNeverWaits) {
   EXPECT_EQ(settings::state.NavigationCode, settings::kToTerminalMode);
 }
 
-// A request to end the program (a signal) ends a script that never reads the key typed before.
-TEST_F(InterpreterTest, AnEndRequestEndsALoopBehindAKeyNothingReads) {
-  fake.TypeText("x");
-  fake.RequestEnd();
-  Run({"ECHO OFF", "KEYWAITING ON", ":top", "GOTO top"});
-  EXPECT_TRUE(comm::session.Aborted);
+// Esc, or a request to end the program (a signal), ends a script that never reads the key
+// typed before it, in a wait or in a loop that never waits; that key stays for its reader.
+TEST_F(InterpreterTest, EscBehindAKeyNothingReadsEndsTheScript) {
+  auto check = [&](const char* name, bool endRequest, std::initializer_list<std::string> lines) {
+    SCOPED_TRACE(name);
+    fake.TypeText(endRequest ? "x" : "x\x1b");
+    if (endRequest) fake.RequestEnd();
+    const double start = fake.Now();
+    Run(lines);
+    EXPECT_TRUE(comm::session.Aborted);
+    EXPECT_EQ(state.ScriptResult, 0);
+    EXPECT_LT(fake.Now() - start, 1.0);
+    if (!endRequest) {
+      EXPECT_EQ(ui::ReadKeyCode(), 'x');
+    }
+  };
+  check("Esc in a pause", false, {"ECHO OFF", "KEYWAITING ON", "PAUSE 5", "RESULT 5"});
+  check("Esc in a loop", false, {"ECHO OFF", ":top", "GOTO top"});
+  check("end request in a loop", true, {"ECHO OFF", "KEYWAITING ON", ":top", "GOTO top"});
 }
 
 TEST_F(InterpreterTest, KeyWaitingKeepsKeysForTheScriptButNotEsc) {

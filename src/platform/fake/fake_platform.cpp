@@ -91,6 +91,18 @@ void FakePlatform::ConsumeKey() {
   }
 }
 
+bool FakePlatform::TakeWaitingChar(uint8_t ch) {
+  // Only the keys already typed: up to the first one still to come or the first action.
+  for (auto step = script_.begin(); step != script_.end(); ++step) {
+    if (step->action || step->due > now_) return false;
+    if (KeyChar(step->key) != ch) continue;
+    script_.erase(step);
+    last_activity_ = now_;
+    return true;
+  }
+  return false;
+}
+
 DosDateTime FakePlatform::LocalTime() {
   double total = start_seconds_ + now_;
   long days = static_cast<long>(std::floor(total / 86400.0));

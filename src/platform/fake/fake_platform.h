@@ -40,6 +40,7 @@ class FakePlatform : public Platform {
   bool KeyWaiting() override;
   bool PeekKeyWord(KeyWord& key) override;
   void ConsumeKey() override;
+  bool TakeWaitingChar(uint8_t ch) override;
   double Now() override { return now_; }
   DosDateTime LocalTime() override;
   void Wait(double deadline) override;

@@ -252,6 +252,14 @@ void HostPlatform::ConsumeKey() {
   if (!keys_.empty()) keys_.erase(keys_.begin());
 }
 
+bool HostPlatform::TakeWaitingChar(uint8_t ch) {
+  PollOnce(0);
+  auto key = std::find_if(keys_.begin(), keys_.end(), [ch](KeyWord k) { return KeyChar(k) == ch; });
+  if (key == keys_.end()) return false;
+  keys_.erase(key);
+  return true;
+}
+
 void HostPlatform::Wait(double deadline) {
   if (!keys_.empty() || EndRequested()) {
     Flush();

@@ -35,6 +35,7 @@ class HostPlatform : public Platform {
   bool KeyWaiting() override;
   bool PeekKeyWord(KeyWord& key) override;
   void ConsumeKey() override;
+  bool TakeWaitingChar(uint8_t ch) override;
   double Now() override;
   DosDateTime LocalTime() override;
   void Wait(double deadline) override;
