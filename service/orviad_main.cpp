@@ -43,6 +43,8 @@ constexpr const char* kUsage =
     "  --reject-choice-once TEXT  the same with \"Choice no...\"\n"
     "  --prime-time        announce PRIME TIME\n"
     "  --mail-waiting      announce waiting mail\n"
+    "  --listing-without-end\n"
+    "                      end a library's file list at the prompt, with no end line\n"
     "  --notice NAME       deliver a notice from NAME\n"
     "  --drop-at POINT     drop the carrier at logon, greeting, move, text, download,\n"
     "                      upload, mail, bye or password (a new password stored)\n"
@@ -133,6 +135,8 @@ int main(int argc, char** argv) {
       options.primeTime = true;
     } else if (arg == "--mail-waiting") {
       options.mailWaiting = true;
+    } else if (arg == "--listing-without-end") {
+      options.listingWithoutEnd = true;
     } else {
       return Fail("unknown argument \"" + arg + "\"; see orviad --help");
     }

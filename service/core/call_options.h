@@ -48,6 +48,9 @@ struct CallOptions {
 
   // Drop the carrier at this named point (see namespace drop); empty: never.
   std::string dropAt;
+  // End a Software Library's file list straight at the page prompt, without the line
+  // "End of the file list.".
+  bool listingWithoutEnd = false;
 
   // Line noise: each byte sent is replaced by a random one with this probability.
   double noiseRate = 0;

@@ -48,7 +48,7 @@ class FileListing : public Dialogue {
 
   void Advance(Call& call) override {
     if (shown_ >= files_.size()) {
-      call.Say("End of the file list.\n");
+      if (!call.options().listingWithoutEnd) call.Say("End of the file list.\n");
       call.Finish(this);
       next_ = kNever;
       return;

@@ -17,6 +17,7 @@
 #include "settings/config_file.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_state.h"
+#include "ui/transcript.h"
 #include "util/help_file.h"
 
 namespace quillon::frame {
@@ -312,17 +313,28 @@ TEST_F(ConfigurationPageTest, ANewSpeedReopensThePortAndClearsTheStatistics) {
   EXPECT_EQ(comm::serial.PortBase, 0x2F8);
 }
 
-TEST_F(ConfigurationPageTest, TheNextCallDialsTheNewNumberWithTheNewCommand) {
+TEST_F(ConfigurationPageTest, TheNextCallResetsAndDialsWithTheNewCommands) {
   auto far = std::make_shared<platform::testing::TestFarEnd::Shared>();
   platform::testing::AnswerNumber("5550100", far);
   fake.TypeText("5550100");
-  GoToField(12);
+  GoToField(11);
+  fake.TypeText("AT&F");
+  fake.PressScan(scan::kDown);
   fake.TypeText("ATDP");
   fake.TypeText(kEsc);
   ConfigurationPage();
+  // The modem echoes each command line it takes into the on-line window.
+  std::string shown;
+  ui::SetTranscript([&shown](const std::string& line) { shown += line + "\n"; });
   fake.PressKey(platform::KeyForChar(ui::kEsc), 30);  // gives up the log-on
   comm::BeginOnlineScreen();
   comm::GoToPage("");
+  ui::SetTranscript(nullptr);
+  EXPECT_NE(shown.find("AT&F\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("ATDP5550100\n"), std::string::npos) << shown;
+  EXPECT_LT(shown.find("AT&F"), shown.find("ATDP"));
+  EXPECT_EQ(shown.find("ATZ"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("ATDT"), std::string::npos) << shown;
   EXPECT_NE(far->received.find('H'), std::string::npos);  // the log-on reached the far end
 }
 

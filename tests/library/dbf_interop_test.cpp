@@ -4,10 +4,9 @@
 // program.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "library/dbfread_runner.h"
 #include "library/file_database.h"
 #include "platform/fake/fake_platform.h"
 #include "support/temp_drive.h"
@@ -17,30 +16,6 @@ namespace quillon::library {
 namespace {
 
 namespace dos = platform::dos;
-
-// A python that can import dbfread, or "".
-std::string PythonWithDbfread() {
-  for (const char* python : {"/usr/bin/python3", "python3"}) {
-    std::string command = std::string(python) + " -c 'import dbfread' >/dev/null 2>&1";
-    if (std::system(command.c_str()) == 0) return python;
-  }
-  return {};
-}
-
-// Runs a python script in `directory`; its standard output.
-std::string RunPython(const std::string& python, const std::string& directory,
-                      const std::string& script) {
-  std::string path = directory + "/script.py";
-  std::ofstream(path) << script;
-  std::string command = "cd '" + directory + "' && " + python + " script.py 2>&1";
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
-}
 
 FileRecord Record(const char* number, const char* name, char type, const char* uploader,
                   const char* date, const char* size, const char* downloads, const char* library,

@@ -1,6 +1,6 @@
 // The check for new files against the service in the same process, on virtual time: the
-// database and its index byte for byte, a second check, the "Last file date" cut-off, a lost
-// carrier, and the listing that ends straight at the prompt.
+// database and its index byte for byte, and as python3-dbfread reads it; a second check, the
+// "Last file date" cut-off, a lost carrier, and the listing that ends straight at the prompt.
 #include "library/library_check.h"
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/library_store.h"
+#include "library/dbfread_runner.h"
 #include "library/library_call_fixture.h"
 #include "library/library_state.h"
 #include "ui/dates.h"
@@ -69,9 +70,10 @@ class LibraryCheckTest : public LibraryCallTest {
  protected:
   // The service's files of the GuildHouse, newest first.
   std::vector<orviad::ListedFile> Listing() { return orviad::LoadListing(service->db(), "615"); }
-  void CheckOn(const std::string& today) {
+  void CheckOn(const std::string& today, bool listingWithoutEnd = false) {
     orviad::CallOptions options;
     options.today = today;
+    options.listingWithoutEnd = listingWithoutEnd;
     Answer(options);
     LibraryCheckCommand();
   }
@@ -112,6 +114,29 @@ TEST_F(LibraryCheckTest, AFirstCheckStoresTheFilesBackToTheLastFileDate) {
   EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
 }
 
+TEST_F(LibraryCheckTest, DbfreadReadsTheTableACheckWrote) {
+  std::string python = PythonWithDbfread();
+  if (python.empty()) GTEST_SKIP() << "python3 cannot import dbfread (Debian's python3-dbfread)";
+  Entry().LastFileDate = Day("911201");
+  CheckOn("911213");
+  std::vector<orviad::ListedFile> files = Listing();
+  std::string expected;
+  size_t fresh = 0;
+  for (; fresh < files.size() && files[fresh].uploaded >= "911201"; ++fresh) {
+    const orviad::ListedFile& f = files[fresh];
+    expected += f.name + " " + f.uploaded + " " + std::to_string(f.size) + "\n";
+  }
+  ASSERT_GT(fresh, 3u);
+  EXPECT_EQ(RunPython(python, root, R"py(
+from dbfread import DBF
+table = DBF('PCPROG.DBF', encoding='cp437')
+print(len(table))
+for record in table:
+    print(record['NAME'], record['ULDATE'], record['SIZE'])
+)py"),
+            std::to_string(fresh) + "\n" + expected);
+}
+
 TEST_F(LibraryCheckTest, ASecondCheckAddsOnlyTheNewerFilesBehindTheKnownOnes) {
   Entry().LastFileDate = Day("911201");
   CheckOn("911213");
@@ -146,6 +171,26 @@ TEST_F(LibraryCheckTest, ACheckWithNothingNewLeavesNoMarkList) {
   CheckOn("911213");
   EXPECT_FALSE(platform::dos::FileExists("PCPROG.FMK"));
   EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+}
+
+TEST_F(LibraryCheckTest, AListingThatEndsStraightAtThePromptHasFoundIt) {
+  // Every file is newer than the cut-off, so the list runs to its end with no break; the
+  // service ends it at the page prompt without an end line. Waiting for a second prompt would
+  // run into the time-out and leave the call in terminal mode without logging off.
+  Entry().LastFileDate = 0;
+  CheckOn("911213", true);
+  EXPECT_EQ(line->Received.find('\x03'), std::string::npos);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+  EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
+
+  std::vector<orviad::ListedFile> files = Listing();
+  std::string table = FileText("PCPROG.DBF");
+  ASSERT_EQ(table.size(), 322 + files.size() * 90);
+  EXPECT_EQ(table.substr(0, 8), ExpectedHeader(static_cast<uint32_t>(files.size())).substr(0, 8));
+  for (size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(table.substr(322 + i * 90, 90), ExpectedRecord(files[i]));
+  }
+  EXPECT_EQ(FileText("PCPROG.IDX").size(), files.size() * 2);
 }
 
 TEST_F(LibraryCheckTest, ACarrierLostInTheListingKeepsWholeRecordsOnly) {

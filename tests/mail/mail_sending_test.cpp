@@ -31,6 +31,13 @@ class MailSendingTest : public MailOnlineTest {
     std::snprintf(number, sizeof number, "%07lld", static_cast<long long>(query.Int(0)));
     return number;
   }
+  // The body the service keeps of the letter with this subject.
+  std::string StoredBody(const std::string& subject) {
+    orviad::Statement query =
+        service->db().Prepare("SELECT body FROM mail_letters WHERE subject = ?");
+    query.Bind(1, subject);
+    return query.Step() ? query.Text(0) : std::string();
+  }
   // What the service keeps of the letter with this subject sent by the member: its body, its
   // file's name and bytes, its addressees ("T.MEMBER" or "cc A.WHITCOMBE").
   struct Letter {
@@ -91,22 +98,26 @@ TEST_F(MailSendingTest, EveryKindOfLetterReachesTheServiceAsWritten) {
   EXPECT_FALSE(session.Aborted);
   Letter sent = Sent("Star party");
   EXPECT_EQ(sent.addressees, (std::vector<std::string>{"T.MEMBER", "cc A.WHITCOMBE"}));
-  EXPECT_NE(sent.body.find("Clear skies tonight."), std::string::npos) << sent.body;
-  EXPECT_NE(sent.body.find("Bring the red torch."), std::string::npos) << sent.body;
+  // The paragraph mark went out as a blank before the paragraph's first line.
+  EXPECT_EQ(sent.body, "Clear skies tonight.\n Bring the red torch.");
 
   sent = Sent("Re: UART notes");
   EXPECT_EQ(sent.addressees, (std::vector<std::string>{"M.PENHALE"}));
-  EXPECT_NE(sent.body.find("Thanks for the notes."), std::string::npos) << sent.body;
+  EXPECT_EQ(sent.body, "Thanks for the notes.");
   EXPECT_NE(SentAfter("REPLY " + reply.itemNumber + "\r"), "");
 
   sent = Sent("Fwd: Black Krim seeds");
   EXPECT_EQ(sent.addressees, (std::vector<std::string>{"T.MEMBER"}));
+  EXPECT_EQ(sent.body, "Forwarded by J.DOE: item " + forward.itemNumber +
+                           " of 911208 from A.WHITCOMBE (Ada Whitcombe).\n\n" +
+                           StoredBody("Black Krim seeds"));
+  EXPECT_NE(SentAfter("FORWARD " + forward.itemNumber + " T.MEMBER\r"), "");
 
   sent = Sent("NOTES.TXT");
   EXPECT_EQ(sent.addressees, (std::vector<std::string>{"T.MEMBER"}));
   EXPECT_EQ(sent.fileName, "NOTES.TXT");
   EXPECT_EQ(sent.file.substr(0, notes.size()), notes);
-  EXPECT_NE(sent.body.find("Here are my notes."), std::string::npos) << sent.body;
+  EXPECT_EQ(sent.body, "Here are my notes.");
 
   // Everything went: the file is gone, the mark with it; the archive holds the letters but not
   // the forward.

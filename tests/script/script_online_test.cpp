@@ -49,6 +49,23 @@ TEST_F(ScriptOnlineTest, TheExampleScriptsRunAgainstTheService) {
   ASSERT_TRUE(RunUserScript('7'));
   EXPECT_EQ(comm::session.CurrentLine, "P 400?");
   EXPECT_FALSE(state.ScriptStopped);
+
+  // Script 8 captures the board's new messages and logs off.
+  ASSERT_TRUE(RunUserScript('8'));
+  EXPECT_FALSE(state.ScriptStopped);
+  std::string board = FileText("BOARD.TXT");
+  EXPECT_NE(board.find("BRO NOR"), std::string::npos) << board;
+  EXPECT_NE(board.find("Message 1 of "), std::string::npos) << board;
+  EXPECT_NE(board.find("Sub: "), std::string::npos) << board;
+  EXPECT_EQ(board.find("<CR> for the next message"), std::string::npos) << board;
+  EXPECT_FALSE(comm::CarrierDetect());
+  EXPECT_NE(SentAfter("310;1").find("BYE\r"), std::string::npos);
+  // Listed once, they are read: a second run captures none.
+  ASSERT_TRUE(RunUserScript('8'));
+  board = FileText("BOARD.TXT");
+  size_t again = board.rfind("BRO NOR");
+  ASSERT_NE(again, std::string::npos);
+  EXPECT_EQ(board.find("Message ", again), std::string::npos) << board.substr(again);
 }
 
 TEST_F(ScriptOnlineTest, SendSpecialCommandWaitsForItsOwnPrompt) {
