@@ -7,14 +7,14 @@
 namespace quillon::library {
 namespace {
 
-// The activity flags of the outgoing items and of the marked topics.
+// The activity flags of the pending operations: outgoing items, marked topics, marked files.
+constexpr int kPendingFlags[] = {settings::kOutgoingFlag, settings::kTopicsMarkedFlag,
+                                 settings::kFilesMarkedFlag};
 
 }  // namespace
 
 void DrawPendingOperationsOption() {
-  for (int flag :
-       {settings::kOutgoingFlag, settings::kTopicsMarkedFlag, settings::kFilesMarkedFlag})
-    ui::ShowOptionMark(flag);
+  for (int flag : kPendingFlags) ui::ShowOptionMark(flag);
   ui::MenuOption("O", "Perform pending operations:");
   ui::MenuOptionMarked(settings::kOutgoingFlag, " ", "Send messages/start topics");
   ui::MenuOptionMarked(settings::kTopicsMarkedFlag, " ", "Download marked topics");

@@ -64,9 +64,8 @@ void ReadMailOnline() {
   // The rest of the command's line (its echo) is not part of the mail.
   comm::WaitFor("\r");
   CaptureMessages("MAIL", ".MSG", ".KEY", kMailHeaderWord, kMailSeparator, "", endPrompt);
-  if (state.MessagesCaptured)
-    settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kNewMessagesFlag] =
-        true;
+  settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(settings::kMailEntry);
+  if (state.MessagesCaptured) entry.ActivityFlags[settings::kNewMessagesFlag] = true;
   bool filesReceived = true;
   if (!state.FileLetters.empty() && settings::Config.AutoXmodem)
     filesReceived = DownloadAttachedFiles();
