@@ -10,6 +10,7 @@
 #include "core/library_store.h"
 #include "library/dbfread_runner.h"
 #include "library/library_call_fixture.h"
+#include "library/library_index.h"
 #include "library/library_state.h"
 #include "ui/dates.h"
 
@@ -162,6 +163,50 @@ TEST_F(LibraryCheckTest, ASecondCheckAddsOnlyTheNewerFilesBehindTheKnownOnes) {
   EXPECT_EQ(FileText("PCPROG.FMK"), Marks(positions));
   // The listing stopped at the newest known file, whose date is the new cut-off.
   EXPECT_EQ(Entry().LastFileDate, Day(files[added].uploaded.c_str()));
+}
+
+TEST_F(LibraryCheckTest, NewFilesOnAFullIndexDropTheOldestEntriesAndMarksShiftWithThem) {
+  Entry().LastFileDate = Day("911201");
+  CheckOn("911213");
+  const std::string first = FileText("PCPROG.DBF");
+  const std::vector<uint16_t> firstIndex = DecodeLibraryIndex(FileText("PCPROG.IDX"));
+  const int known = static_cast<int>(firstIndex.size());
+  ASSERT_GT(known, 0);
+
+  // Old files ahead of the known ones bring the index to one short of its limit: copies of
+  // the oldest record, in records 1 to `old`, the known records behind them.
+  const int old = kMaxLibraryIndexEntries - 1 - known;
+  std::string table = ExpectedHeader(static_cast<uint32_t>(old + known));
+  const std::string oldest = first.substr(322, 90);
+  table.reserve(table.size() + static_cast<size_t>(old) * 90 + first.size());
+  for (int i = 0; i < old; ++i) table += oldest;
+  table += first.substr(322);
+  std::vector<uint16_t> index;
+  for (int i = 1; i <= old; ++i) index.push_back(static_cast<uint16_t>(i));
+  for (uint16_t entry : firstIndex) index.push_back(static_cast<uint16_t>(entry + old));
+  ASSERT_EQ(platform::dos::WriteWholeFile("PCPROG.DBF", table), platform::dos::kOk);
+  ASSERT_EQ(platform::dos::WriteWholeFile("PCPROG.IDX", EncodeLibraryIndex(index)),
+            platform::dos::kOk);
+
+  CheckOn("911214");
+  std::vector<orviad::ListedFile> files = Listing();
+  int added = 0;
+  while (files[static_cast<size_t>(added)].uploaded == "911214") ++added;
+  ASSERT_GE(added, 2);
+  const int count = old + known;
+  EXPECT_EQ(FileText("PCPROG.DBF").size(), 322u + static_cast<size_t>(count + added) * 90);
+  // The new records, newest last in the index; the oldest entries gone to keep the limit.
+  for (int i = added; i >= 1; --i) index.push_back(static_cast<uint16_t>(count + i));
+  const int dropped = count + added - kMaxLibraryIndexEntries;
+  ASSERT_EQ(dropped, added - 1);
+  index.erase(index.begin(), index.begin() + dropped);
+  EXPECT_EQ(FileText("PCPROG.IDX"), EncodeLibraryIndex(index));
+  // The marks name the new files where the trimmed index has them: its last places.
+  std::vector<int> positions;
+  for (int i = 1; i <= added; ++i) positions.push_back(count + i - dropped);
+  EXPECT_EQ(positions.back(), kMaxLibraryIndexEntries);
+  EXPECT_EQ(FileText("PCPROG.FMK"), Marks(positions));
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
 }
 
 TEST_F(LibraryCheckTest, ACheckWithNothingNewLeavesNoMarkList) {
