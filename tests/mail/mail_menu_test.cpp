@@ -152,6 +152,37 @@ TEST_F(MailMenuTest, ALetterWrittenOffLineReachesTheServiceOnTheNextCall) {
       settings::GuildHouses.Entry(settings::kMailEntry).ActivityFlags[settings::kOutgoingFlag]);
 }
 
+TEST_F(MailMenuTest, ALetterDownloadedReadAndAnsweredFromTheMenuReachesTheService) {
+  bool downloaded = false, shown = false;
+  fake.TypeText("a");
+  fake.Then([&] { downloaded = fake.ScreenContains("Read and reply"); }, 200);
+  fake.TypeText("r");
+  fake.Then([&] { shown = fake.ScreenContains("Welcome to Orvia!"); });
+  fake.TypeText("r");  // the reply form starts in the text
+  fake.TypeText("Thank you for the welcome.");
+  fake.Then([] {});
+  Esc();  // keeps the reply
+  fake.Then([] {});
+  Esc();  // the reader
+  fake.Then([&] { EXPECT_EQ(static_cast<uint8_t>(Row(RowWith("Send mail"))[2]), 0xAF); });
+  fake.TypeText("o");
+  Esc(300);
+  MailMenu();
+
+  EXPECT_TRUE(downloaded);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+  EXPECT_FALSE(comm::CarrierDetect());
+  orviad::Statement reply = service->db().Prepare(
+      "SELECT l.body, c.address FROM mail_letters l JOIN mail_copies c ON c.item = l.item "
+      "WHERE l.sender = 'J.DOE' AND l.subject = 'Re: Welcome to OV Mail'");
+  ASSERT_TRUE(reply.Step());
+  EXPECT_NE(reply.Text(0).find("Thank you for the welcome."), std::string::npos) << reply.Text(0);
+  EXPECT_EQ(reply.Text(1), "ORVIA.HELP");
+  EXPECT_FALSE(reply.Step());  // one addressee
+  EXPECT_FALSE(dos::FileExists("MAIL.REP"));
+}
+
 TEST_F(MailMenuTest, GoOnlineLeavesTheCallAtTheMailPageInTerminalMode) {
   fake.TypeText("g");
   MailMenu();
