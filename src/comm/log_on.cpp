@@ -261,6 +261,8 @@ bool LogOff() {
     bool atDigit = !line.empty() && line[0] >= '0' && line[0] <= '9';
     bool ok = atDigit || SendCommand("EXI");
     if (ok && hooks.ReadWaitingMail) hooks.ReadWaitingMail();
+    // A call lost before the waiting mail was read in full has not ended as it should.
+    if (!CarrierDetect()) return false;
   }
   if (session.StayOnline || !CarrierDetect()) return true;
   if (LineStartsWith("Com")) SendCommand("EXI");

@@ -2,10 +2,12 @@
 // orviad: the mail read from the menu with its file, the letters written off line delivered.
 #include "mail/mail_menu.h"
 
+#include "core/call_options.h"
 #include "mail/mail_online_fixture.h"
 #include "mail/reader_bases.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
+#include "settings/config_record.h"
 #include "settings/program_state.h"
 #include "ui/screen.h"
 
@@ -180,6 +182,51 @@ TEST_F(MailMenuTest, ALetterDownloadedReadAndAnsweredFromTheMenuReachesTheServic
   EXPECT_NE(reply.Text(0).find("Thank you for the welcome."), std::string::npos) << reply.Text(0);
   EXPECT_EQ(reply.Text(1), "ORVIA.HELP");
   EXPECT_FALSE(reply.Step());  // one addressee
+  EXPECT_FALSE(dos::FileExists("MAIL.REP"));
+}
+
+TEST_F(MailMenuTest, ADownloadWhoseCallFailsLeavesForTerminalMode) {
+  const struct {
+    const char* name;
+    bool wrongPassword;
+    const char* dropAt;
+  } cases[] = {
+      {"the log-on refused", true, ""},
+      {"the line dropped while the mail is read", false, orviad::drop::kMail},
+  };
+  const std::string password = settings::Config.Password;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    orviad::CallOptions options;
+    options.dropAt = c.dropAt;
+    Answer(options);
+    settings::Config.Password = c.wrongPassword ? "WRONG" : password;
+    fake.TypeText("a");
+    Esc(600);  // any message box about the failure
+    MailMenu();
+    EXPECT_EQ(settings::state.NavigationCode, settings::kToTerminalMode);
+    EXPECT_FALSE(comm::CarrierDetect());
+    while (fake.KeyWaiting()) fake.ConsumeKey();
+  }
+}
+
+TEST_F(MailMenuTest, WAfterReadingALetterStartsANewLetterWithoutQuotingIt) {
+  ExpectedBase files = Expected(kMailBase);
+  ASSERT_EQ(dos::WriteWholeFile("MAIL.MSG", files.message), dos::kOk);
+  ASSERT_EQ(dos::WriteWholeFile("MAIL.KEY", files.index), dos::kOk);
+  bool read = false, quoted = true;
+  fake.TypeText("r");
+  fake.Then([&] { read = fake.ScreenContains("The lenses came today."); });
+  Esc();  // the reader
+  fake.TypeText("w");
+  fake.Then([&] {
+    quoted = fake.ScreenContains("The lenses came today.") || state.CurrentMessageStart != 0;
+  });
+  fake.TypeText("\x01y");  // Ctrl-A abandons the new letter
+  Esc();
+  MailMenu();
+  EXPECT_TRUE(read);
+  EXPECT_FALSE(quoted);
   EXPECT_FALSE(dos::FileExists("MAIL.REP"));
 }
 
