@@ -33,7 +33,8 @@ bool GoToPage(const std::string& page);
 bool SingleCallLost();
 bool LogOn();
 // Reads waiting mail, says goodbye and hangs up unless the user asked to stay on line; true
-// when the call ended, stays up by request, or was already down.
+// when the call ended, stays up by request, or was already down (but not when it was lost while
+// the waiting mail was read).
 bool LogOff();
 // At start-up (on the long screen when that is in use): the on-line screen, and the modem
 // reset when "/MR" asks for it only then.
