@@ -1,5 +1,7 @@
 #include "core/library_store.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "core/world.h"
 
@@ -88,13 +90,23 @@ bool StoreListedFile(Database& db, const std::string& page, const ListedFile& fi
 namespace {
 
 // Text made up for a file the history generated: numbered lines of its description, as many as
-// fill its size.
+// fit its size, and a last line of dots that fills it to the byte, so that a download can be
+// checked against the size the listing gives.
 std::string MadeUpText(const ListedFile& file) {
+  const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.size, 0));
   std::string text;
   for (int line = 1;; ++line) {
     std::string next = file.name + " " + std::to_string(line) + ": " + file.description + "\r\n";
-    if (line > 1 && static_cast<std::int64_t>(text.size() + next.size()) > file.size) break;
+    if (text.size() + next.size() > size) break;
     text += next;
+  }
+  std::size_t rest = size - text.size();
+  if (rest >= 2) {
+    text += std::string(rest - 2, '.') + "\r\n";
+  } else if (rest == 1 && !text.empty()) {
+    text.insert(text.size() - 2, ".");
+  } else {
+    text += std::string(rest, '.');
   }
   return text;
 }

@@ -56,8 +56,9 @@ void RunNewMessageOptions(bool withCheck) {
     state.LastBoardPage = page;
     if (letter == 'C') {
       CheckNewMessages();
-    } else {
-      DownloadNewMessages(letter == 'N');
+    } else if (!DownloadNewMessages(letter == 'N') && !session.Aborted && comm::CarrierDetect()) {
+      comm::NoteFailedStep("The new messages of " + settings::EntryName(settings::CurrentEntry()) +
+                           " were not all stored.");
     }
   }
 }

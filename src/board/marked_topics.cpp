@@ -8,6 +8,7 @@
 #include "board/board_state.h"
 #include "board/pending_visit.h"
 #include "board/topic_marks_file.h"
+#include "comm/online_screen.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/status_line.h"
@@ -103,13 +104,22 @@ void ChooseCategory(int category) {
   if (state.ContinueVisit && !AtCategory(category)) state.ContinueVisit = SetCategory(category);
 }
 
+// The topic's messages into the message base. A listing that was not stored whole keeps its
+// mark, and ends the visit: the service is no longer known to be at its prompt.
 void DownloadTopic(const TopicMarkRecord& record) {
   const std::string endPrompt = session.CurrentLine;
   comm::SendLine("REA " + std::to_string(record.topic) + " " + record.mark + " NOR");
   state.ContinueVisit = comm::WaitFor("\n");
-  InjectCategoryLine(record.category);
   if (!state.ContinueVisit || session.Aborted) return;
-  CaptureTopicMessages(endPrompt);
+  if (!CaptureTopicMessages(endPrompt, record.category)) {
+    state.ContinueVisit = false;
+    if (!session.Aborted && comm::CarrierDetect()) {
+      comm::NoteFailedStep("The messages of topic " + std::to_string(record.topic) +
+                           " in category " + std::to_string(record.category) +
+                           " were not all stored: its mark stays for the next call.");
+    }
+    return;
+  }
   if (session.CurrentLine.find("not available") != std::string::npos) {
     state.ContinueVisit = comm::SendCommand("");
   }

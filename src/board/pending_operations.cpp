@@ -57,18 +57,11 @@ bool SetCategory(int category) {
   return answer != "not Available";
 }
 
-void InjectCategoryLine(int category) {
-  comm::serial.SuppressTransmit = true;
-  comm::SendLine("Category " + std::to_string(category));
-  comm::SendChar('\n');
-  comm::serial.SuppressTransmit = false;
-}
-
-bool CaptureTopicMessages(const std::string& endPrompt) {
+bool CaptureTopicMessages(const std::string& endPrompt, int category) {
   settings::GuildHouseEntry& entry = settings::CurrentEntry();
-  bool whole =
-      mail::CaptureMessages(entry.WorkFileBase, ".MSG", ".KEY", mail::kTopicHeaderWord,
-                            mail::kBoardSeparator, mail::kBoardSeparatorAfterReply, endPrompt);
+  bool whole = mail::CaptureMessages(entry.WorkFileBase, ".MSG", ".KEY", mail::kTopicHeaderWord,
+                                     mail::kBoardSeparator, mail::kBoardSeparatorAfterReply,
+                                     endPrompt, "Category " + std::to_string(category));
   if (mail::state.MessagesCaptured) entry.ActivityFlags[settings::kNewMessagesFlag] = true;
   return whole;
 }
@@ -78,13 +71,21 @@ void PerformPendingOperations(bool boardSection) {
   if (!PageIsNumber(entry.Page)) return;
   state.ContinueVisit = true;
   ui::ShowStatus(entry.WorkFileBase + " GuildHouse");
+  const int failedBefore = session.FailedSteps;
   if (!boardSection) {
     library::PerformLibraryOperations(state.ContinueVisit);
-    return;
+  } else {
+    // A failed item stays waiting and ends the sending; the marked topics still come.
+    if (!session.Aborted) SendBoardItems();
+    if (state.ContinueVisit && !session.Aborted) DownloadMarkedTopics();
   }
-  // A failed item stays waiting and ends the sending; the marked topics still come.
-  if (!session.Aborted) SendBoardItems();
-  if (state.ContinueVisit && !session.Aborted) DownloadMarkedTopics();
+  // A step that stopped the visit is told, unless it told itself or the call was lost (which
+  // ends the pass with a word of its own).
+  if (!state.ContinueVisit && !session.Aborted && comm::CarrierDetect() &&
+      session.FailedSteps == failedBefore) {
+    comm::NoteFailedStep("A command at " + settings::EntryName(entry) +
+                         " failed: the work left there waits for the next call.");
+  }
 }
 
 void PendingOperationsCommand() {

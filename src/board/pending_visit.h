@@ -17,14 +17,11 @@ bool AtCategory(int category);
 // answer that there is no such category, or that it is not available to this member).
 bool SetCategory(int category);
 
-// Puts "Category n" and a line feed into the received text without sending them, so that the
-// capture engine files the listing that follows under that category.
-void InjectCategoryLine(int category);
-
-// Captures the listing that follows a REA command into the GuildHouse's message base up to the
-// prompt line endPrompt; sets the new-messages flag when messages came. False when the capture lost
-// lines.
-bool CaptureTopicMessages(const std::string& endPrompt);
+// Captures the listing that follows a REA command in the category into the GuildHouse's message
+// base up to the prompt line endPrompt, the line "Category n" first, so that the messages are
+// filed under their category; sets the new-messages flag when messages came. False when the
+// capture lost lines.
+bool CaptureTopicMessages(const std::string& endPrompt, int category);
 
 // Sends the current GuildHouse's waiting board items, in order, until one fails (it stays
 // waiting, as do those after it); then tidies the outgoing-items file.

@@ -1,19 +1,28 @@
 #include "comm/capture_slots.h"
 
+#include <utility>
+
 #include "comm/session_state.h"
 #include "comm/status_line.h"
 
 namespace quillon::comm {
 
-void WriteCaptureLine(platform::dos::DosFile& file, const std::string& text) {
+int WriteCaptureLine(platform::dos::DosFile& file, const std::string& text) {
   std::string line = text + "\r\n";
-  ReportIoError(file.Write(line.data(), line.size()), kCaptureWriteStep);
+  int error = file.Write(line.data(), line.size());
+  ReportIoError(error, kCaptureWriteStep);
+  return error;
 }
 
 void FlushCaptureSlots() {
-  for (platform::dos::DosFile* file : {&captures.CaptureFile, &captures.BannerFile,
-                                       &captures.ListCapture, &captures.LibraryCapture}) {
+  for (platform::dos::DosFile* file : {&captures.CaptureFile, &captures.ListCapture}) {
     ReportIoError(file->Flush(), kCaptureWriteStep);
+  }
+  for (auto [file, failed] : {std::pair{&captures.LibraryCapture, &session.LibraryCaptureFailed},
+                              std::pair{&captures.BannerFile, &session.BannerFailed}}) {
+    int error = file->Flush();
+    ReportIoError(error, kCaptureWriteStep);
+    if (error != platform::dos::kOk) *failed = true;
   }
 }
 

@@ -14,9 +14,14 @@ inline constexpr int kCaptureWriteStep = 1;
 // How much a capture slot collects before it writes.
 inline constexpr size_t kCaptureBufferSize = 16384;
 
-// Writes one line (with CR LF) to a capture slot's file, reporting a write error.
-void WriteCaptureLine(platform::dos::DosFile& file, const std::string& text);
-// Writes what the capture slots have buffered, reporting a write error.
+// The banner is captured into this file beside the banner file, which it replaces once the
+// banner was written whole: a full disk leaves the last banner as it was.
+inline constexpr const char* kBannerCaptureFile = "_BANNER_.$$$";
+
+// Writes one line (with CR LF) to a capture slot's file, reporting a write error; the error.
+int WriteCaptureLine(platform::dos::DosFile& file, const std::string& text);
+// Writes what the capture slots have buffered, reporting a write error. A failed write of the
+// library capture or the banner is remembered in session.LibraryCaptureFailed or BannerFailed.
 void FlushCaptureSlots();
 
 }  // namespace quillon::comm

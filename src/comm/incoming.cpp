@@ -101,7 +101,9 @@ void KeepLine(uint8_t c) {
 void OpenBannerOnWelcome() {
   if (session.CurrentLine.rfind("Welcome ", 0) != 0) return;
   if (!session.BannerArmed || session.BannerOpen) return;
-  session.BannerOpen = captures.BannerFile.Create(session.BannerFileName) == platform::dos::kOk;
+  session.BannerFailed = false;
+  session.BannerOpen = captures.BannerFile.Create(platform::dos::NameBeside(
+                           session.BannerFileName, kBannerCaptureFile)) == platform::dos::kOk;
 }
 
 // The completed line as the capture files get it: masked characters stay masked.
@@ -133,8 +135,20 @@ void LineCompleted() {
     session.CaptureBytes += static_cast<int32_t>(captured.size() + 2);
   }
   if (session.ListCaptureOn) WriteCaptureLine(captures.ListCapture, captured);
-  if (session.LibraryCaptureOn) WriteCaptureLine(captures.LibraryCapture, captured);
-  if (session.BannerArmed && session.BannerOpen) WriteCaptureLine(captures.BannerFile, captured);
+  if (session.LibraryCaptureOn) {
+    session.LibraryCaptureBytes += session.LineBytes;
+    const int64_t bound = session.LibraryCaptureBound;
+    if ((bound > 0 && session.LibraryCaptureBytes > bound) ||
+        WriteCaptureLine(captures.LibraryCapture, captured) != platform::dos::kOk) {
+      session.LibraryCaptureFailed = true;
+      session.LibraryCaptureOn = false;
+    }
+  }
+  session.LineBytes = 0;
+  if (session.BannerArmed && session.BannerOpen &&
+      WriteCaptureLine(captures.BannerFile, captured) != platform::dos::kOk) {
+    session.BannerFailed = true;
+  }
   TestLineWords(session.CurrentLine, FirstWord(t));
   OpenBannerOnWelcome();
   std::string name;
@@ -153,6 +167,7 @@ void ProcessIncomingChar() {
   uint8_t c = 0;
   const uint16_t at = serial.RxTail;
   RxGetChar(c);
+  ++session.LineBytes;
   if (c == ch::kCr && session.PrevChar == ch::kCr) return;
   if (session.SevenBit) c &= 0x7F;
   if (session.QuoteFix && c == '\'' && session.PrevChar == '\'') {

@@ -166,6 +166,7 @@ bool LogOnAt(const std::string& page) {
     }
     if (twoPasswords) settings::SettlePassword(password);
     ++session.LogOnCount;
+    session.CallUp = true;
     if (session.SingleCall) session.SingleCallUp = true;
     StartCallMeter();
     session.BannerArmed = true;
@@ -179,6 +180,14 @@ bool Attempt(const std::string& page, Tries& tries) {
   session.BannerFileName = settings::CurrentWorkFile(".BTN");
   session.BannerOpen = false;
   if (CarrierDetect()) return ChangePage(page);
+  session.CallUp = false;
+  // What a call sends is marked sent in the work files: where they cannot be written, a call
+  // would send everything again the next time.
+  const std::string problem = hooks.WorkDirectoryProblem ? hooks.WorkDirectoryProblem() : "";
+  if (!problem.empty()) {
+    GiveUp(LogOnFailure::kWorkDirectory, problem);
+    return false;
+  }
   session.MailWaiting = false;
   session.StayOnline = false;
   serial.FlowOn = true;
@@ -208,7 +217,16 @@ bool Attempt(const std::string& page, Tries& tries) {
 
 void EndAttempt() {
   session.BannerArmed = false;
-  if (session.BannerOpen) ReportIoError(captures.BannerFile.Close(), kBannerCloseStep);
+  if (session.BannerOpen) {
+    const std::string capturing =
+        platform::dos::NameBeside(session.BannerFileName, kBannerCaptureFile);
+    int error = captures.BannerFile.Close();
+    if (error == platform::dos::kOk && !session.BannerFailed) {
+      error = platform::dos::ReplaceFile(capturing, session.BannerFileName);
+    }
+    ReportIoError(error, kBannerCloseStep);
+    if (error != platform::dos::kOk || session.BannerFailed) platform::dos::DeleteFile(capturing);
+  }
   session.BannerOpen = false;
 }
 

@@ -1,6 +1,7 @@
 #include "comm/online_screen.h"
 
 #include "comm/call_meter.h"
+#include "comm/session_state.h"
 #include "comm/status_line.h"
 #include "ui/colours.h"
 #include "ui/menu_screen.h"
@@ -55,6 +56,11 @@ void ClearOnlineWindow() {
 
 void ShowOnlineNote(const std::string& text) {
   ui::WriteText("\r\n[" + text + "]\r\n");
+}
+
+void NoteFailedStep(const std::string& text) {
+  ++session.FailedSteps;
+  ShowOnlineNote(text);
 }
 
 }  // namespace quillon::comm

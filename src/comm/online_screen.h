@@ -19,5 +19,8 @@ void ClearOnlineWindow();
 // A note of the program's own in the on-line window, on a line of its own in brackets, so that
 // it is not taken for the service's text.
 void ShowOnlineNote(const std::string& text);
+// A step of an on-line operation that failed, its work left for the next call: its note in the
+// on-line window, counted in session.FailedSteps, so that a pass does not report it as done.
+void NoteFailedStep(const std::string& text);
 
 }  // namespace quillon::comm

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "comm/session_state.h"
 #include "platform/platform.h"
 #include "platform/serial_uart.h"
 
@@ -126,6 +127,7 @@ void SerialClose() {
 }
 
 void HangUp() {
+  session.CallUp = false;
   SendChar('\r');
   uint16_t head = serial.RxHead;
   SerialClose();
@@ -152,6 +154,7 @@ bool RxAvailable() {
 }
 
 void RxGetChar(uint8_t& byte) {
+  ++serial.BytesReceived;
   byte = serial.ReceiveRing[serial.RxTail];
   serial.RxTail = static_cast<uint16_t>((serial.RxTail + 1) % kRingSize);
 }

@@ -36,7 +36,8 @@ struct SerialState {
   // A received byte waits in the UART because the ring was full; the line holds the next ones
   // back until the program has made room and RxAvailable has taken it.
   bool RxHeld = false;
-  bool FlowOn = true;  // no XOFF is outstanding
+  bool FlowOn = true;         // no XOFF is outstanding
+  int64_t BytesReceived = 0;  // taken from the ring since the driver started
   bool LocalEcho = true;
   bool SuppressTransmit = false;
   uint16_t CharDelayMs = 0;

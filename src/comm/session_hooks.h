@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace quillon::comm {
 
@@ -12,6 +13,9 @@ struct SessionHooks {
   std::function<int()> RunLogonScript;
   // Reads the mail the service announced as waiting (on line, at the mail page).
   std::function<void()> ReadWaitingMail;
+  // Before a call is dialled: why the program could not record what the call sends (its work
+  // directory takes no file), or empty when it can. Installed by the program frame.
+  std::function<std::string()> WorkDirectoryProblem;
 };
 
 extern SessionHooks hooks;

@@ -20,8 +20,9 @@ inline constexpr size_t kMaxNotices = 32;
 // Why GoToPage last gave up on its own (Esc leaves kNone): an unattended run reports it.
 enum class LogOnFailure {
   kNone,
-  kNoConnection,  // ConnectAttemptLimit attempts without a connection
-  kRefused,       // the service kept refusing the log-on, or kept ending the calls at it
+  kNoConnection,   // ConnectAttemptLimit attempts without a connection
+  kRefused,        // the service kept refusing the log-on, or kept ending the calls at it
+  kWorkDirectory,  // no call was made: the work directory could not record what it sends
 };
 
 struct SessionState {
@@ -36,6 +37,17 @@ struct SessionState {
   // (SingleCallUp), a lost carrier ends the pass instead of a new call (see SingleCallLost).
   bool SingleCall = false;
   bool SingleCallUp = false;
+  // A call the service accepted the log-on of is up: set at the log-on, cleared when the
+  // program hangs up or dials again. While it is set, a carrier that is gone means the call was
+  // lost (see CallWatch), though the wait that notices began after the loss.
+  bool CallUp = false;
+  // Steps of on-line operations that failed, leaving their work for the next call, since the
+  // session started (see NoteFailedStep).
+  int FailedSteps = 0;
+  // The bound on the megabytes a run may receive (see run_bound.h): 0 none; and the count of
+  // bytes received when it was set.
+  int64_t RunBound = 0;
+  int64_t RunBoundFrom = 0;
   std::string CurrentLine;
   uint8_t PrevChar = ' ';
   bool MailWaiting = false;
@@ -74,9 +86,18 @@ struct SessionState {
   int32_t CaptureBytes = 0;
   bool BannerArmed = false;
   bool BannerOpen = false;
+  bool BannerFailed = false;  // a line of the banner could not be written
   std::string BannerFileName;
   bool ListCaptureOn = false;
   bool LibraryCaptureOn = false;
+  // While the library capture is on: a line of it could not be written; the bytes received
+  // for its lines, as they came (line ends, and blanks the stored lines lose, included).
+  bool LibraryCaptureFailed = false;
+  int64_t LibraryCaptureBytes = 0;
+  // Past this many bytes the library capture stops writing and counts as failed (0: no bound).
+  int64_t LibraryCaptureBound = 0;
+  // Bytes received since the last line was completed.
+  int64_t LineBytes = 0;
 };
 
 // The text files behind the capture slots, opened and closed by their owners. They buffer their

@@ -175,6 +175,20 @@ bool SendTextBlock(dos::DosFile& f, int64_t endPos) {
   return result;
 }
 
+std::vector<std::string> TextLinesOf(dos::DosFile& f, int64_t endPos) {
+  const int64_t start = f.Position();
+  ItemText text(f, endPos);
+  std::vector<std::string> lines;
+  std::string line;
+  bool indent = false;
+  while (text.Next(line, indent)) {
+    lines.push_back(line);
+    text.Sent(line);
+  }
+  f.Seek(start);
+  return lines;
+}
+
 bool SendTextLines(dos::DosFile& f, int64_t endPos, int32_t maxLines) {
   if (session.Aborted) return false;
   textSender.TextBlank = true;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/dos_files.h"
 
@@ -60,5 +61,9 @@ bool SendTextBlock(platform::dos::DosFile& f, int64_t endPos);
 // skipped, so that f then stands at the next part of the item; "*S" ends a group that was
 // shorter. A missing prompt abandons the item with "*X" and fails; Esc stops without either.
 bool SendTextLines(platform::dos::DosFile& f, int64_t endPos, int32_t maxLines);
+
+// The lines SendTextBlock would send of the text from f's position up to endPos (0: the end of
+// the file), without the blanks that start paragraphs; f is left where it was.
+std::vector<std::string> TextLinesOf(platform::dos::DosFile& f, int64_t endPos);
 
 }  // namespace quillon::comm

@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "comm/call_watch.h"
 #include "comm/capture_slots.h"
 #include "comm/incoming.h"
+#include "comm/run_bound.h"
 #include "comm/serial_port.h"
 #include "comm/session_clock.h"
 #include "comm/session_state.h"
@@ -22,6 +24,8 @@ namespace ch = platform::ch;
 
 constexpr double kPromptQuietSeconds = 0.3;
 constexpr double kLineGapSeconds = 0.25;
+// A line quiet this long has said what it had to say.
+constexpr double kResumeQuietSeconds = 2.0;
 // A command rejected this many times in a row has failed.
 constexpr int kMostRejections = 3;
 
@@ -52,14 +56,14 @@ struct Match {
   bool Complete() const { return matched >= text.size(); }
 };
 
-// Waits for the next received byte with the idle time-out; false when none came, or F4 or Esc
-// ended the wait.
-bool NextByteArrives() {
+// Waits for the next received byte with the idle time-out; false when none came, F4 or Esc
+// ended the wait, or the call was lost.
+bool NextByteArrives(const CallWatch& call) {
   double timeout = settings::Config.TimeoutSeconds;
   double start = SecondsSinceMidnight();
   while (!RxAvailable()) {
     CheckKeyboardOnline();
-    if (session.FixPromptRequest || session.Aborted || RxAvailable()) break;
+    if (session.FixPromptRequest || session.Aborted || RxAvailable() || call.Lost()) break;
     double elapsed = ElapsedSince(start);
     if (elapsed > timeout) break;
     IdleFor(timeout - elapsed);
@@ -70,9 +74,9 @@ bool NextByteArrives() {
 // Feeds received characters to the matches until one is complete or the wait ends.
 template <size_t N>
 void WatchFor(std::array<Match, N>& matches) {
-  bool carrierAtStart = CarrierDetect();
+  const CallWatch call;
   for (;;) {
-    if (!NextByteArrives()) return;
+    if (!NextByteArrives(call)) return;
     ProcessIncomingChar();
     CheckKeyboardOnline();
     bool complete = false;
@@ -83,7 +87,7 @@ void WatchFor(std::array<Match, N>& matches) {
     if (complete || session.FixPromptRequest || session.Aborted) return;
     // A lost carrier ends the wait once what arrived before it has been read: a peer's last
     // words can come in the same moment as the loss.
-    if (carrierAtStart && !CarrierDetect() && !RxAvailable()) return;
+    if (call.Lost() && !RxAvailable()) return;
   }
 }
 
@@ -147,6 +151,7 @@ bool TakeWaitingEsc() {
 }
 
 void CheckKeyboardOnline() {
+  CheckRunBound();
   // A locked keyboard keeps its keys for the script that locked it, but Esc still aborts.
   if (session.KeyboardLocked) {
     if (TakeWaitingEsc()) session.Aborted = true;
@@ -274,7 +279,7 @@ bool ReadLine(std::string& line) {
   uint8_t prompt = static_cast<uint8_t>(settings::Config.PromptChar);
   // A line that stalls for the time-out, or a line whose carrier is gone, ends the read: the
   // service that fell silent must not hold the call.
-  const bool carrierAtStart = CarrierDetect();
+  const CallWatch call;
   double lastData = SecondsSinceMidnight();
   // The carriage return that ended the line before does not end this one: a line is read only
   // once something of it has come.
@@ -294,14 +299,34 @@ bool ReadLine(std::string& line) {
     }
     if (session.Aborted || (received && session.PrevChar == ch::kCr)) break;
     if (!RxAvailable() && session.PrevChar == prompt) break;
-    if (!RxAvailable() && ((carrierAtStart && !CarrierDetect()) ||
-                           ElapsedSince(lastData) > settings::Config.TimeoutSeconds)) {
+    if (!RxAvailable() &&
+        (call.Lost() || ElapsedSince(lastData) > settings::Config.TimeoutSeconds)) {
       return false;
     }
   }
   if (session.PrevChar != ch::kCr || session.Aborted) return false;
   line = session.CurrentLine;
   return true;
+}
+
+bool ResumeAtPrompt() {
+  const CallWatch call;
+  const double timeout = settings::Config.TimeoutSeconds;
+  const double start = SecondsSinceMidnight();
+  double quietFrom = start;
+  while (!session.Aborted && !call.Lost() && ElapsedSince(start) <= timeout) {
+    if (RxAvailable()) {
+      DrainInput();
+      quietFrom = SecondsSinceMidnight();
+      continue;
+    }
+    double quiet = ElapsedSince(quietFrom);
+    if (quiet >= kResumeQuietSeconds) break;
+    CheckKeyboardOnline();
+    IdleFor(kResumeQuietSeconds - quiet);
+  }
+  if (session.Aborted || call.Lost()) return false;
+  return SendCommand("");
 }
 
 bool WaitForData() {

@@ -37,6 +37,11 @@ void SendMaskedText(const std::string& text);
 bool SendMaskedCommand(const std::string& text);
 bool SendMaskedCommandWithPrompt(const std::string& text, char promptChar);
 bool ReadLine(std::string& line);
+// After a step that failed with the service's question unanswered, or its prompt lost (a
+// cancelled transfer discards what the line held): takes in what the line still sends until it
+// has been quiet for two seconds (the time-out at most), then sends an empty line and waits for
+// the prompt it brings. True when that prompt came.
+bool ResumeAtPrompt();
 bool WaitForData();
 bool LineBackWasRejection();
 void FreeNoticeList();

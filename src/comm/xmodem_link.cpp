@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "comm/call_watch.h"
+#include "comm/run_bound.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/xmodem_keys.h"
@@ -41,6 +43,7 @@ bool TransferWait(double deadline) {
 }  // namespace
 
 bool CheckEscape() {
+  CheckRunBound();
   if (!EscapePressed()) return false;
   if (!xmodem.TransferDone) {
     CancelTransfer();
@@ -53,7 +56,14 @@ bool CheckEscape() {
 bool ReadByteTimed(double seconds, uint8_t& byte) {
   platform::Platform& p = platform::Current();
   double deadline = p.Now() + seconds;
+  const CallWatch call;
   while (!RxAvailable() && p.Now() < deadline) {
+    // Nothing more comes over a line that is gone: the transfer ends at once.
+    if (call.Lost()) {
+      ShowTransferStatus("CARRIER LOST");
+      xmodem.TransferDone = true;
+      return false;
+    }
     if (!TransferWait(deadline)) return false;
   }
   if (!RxAvailable()) return false;

@@ -13,7 +13,8 @@ namespace quillon::comm {
 // Reads a waiting key; Esc cancels the transfer. True when it did.
 bool CheckEscape();
 // Waits until a byte is waiting or the seconds (from the call) have passed; true and the byte
-// when one came. False at once when Esc cancels the transfer.
+// when one came. False at once when Esc cancels the transfer, and when the call is lost, which
+// ends the transfer.
 bool ReadByteTimed(double seconds, uint8_t& byte);
 // Waits the seconds with the line serviced, or until Esc cancels the transfer.
 void PauseSeconds(double seconds);

@@ -81,19 +81,21 @@ void RunPass(const std::function<void()>& atGuildHouse) {
   PassSummary summary(count);
   const int remembered = settings::state.CurrentGuildHouse;
   settings::state.CurrentGuildHouse = settings::kMailEntry;
+  // A call lost in an entry's work ends the pass there, not at the next entry's first page
+  // change: the summary names the entry where it happened.
   summary.Begin();
   mail::SendMail();
+  if (!session.Aborted) comm::SingleCallLost();
   summary.End();
   for (int i = 1; i <= count && !session.Aborted; ++i) {
     settings::state.CurrentGuildHouse = i;
     board::state.LastBoardPage.clear();
     summary.Begin();
     atGuildHouse();
+    if (!session.Aborted) comm::SingleCallLost();
     summary.End();
   }
   settings::state.CurrentGuildHouse = remembered;
-  // The last step may have lost the call without going to a page again.
-  if (!session.Aborted) comm::SingleCallLost();
   if (!session.Aborted) {
     summary.BeginMailReading();
     session.Aborted = !comm::LogOff();

@@ -37,6 +37,7 @@ void PassSummary::Begin() {
   messagesBefore_ = mail::state.MessagesStored;
   itemsBefore_ = ActiveItems();
   filesBefore_ = FilesDownloaded();
+  failedBefore_ = comm::session.FailedSteps;
 }
 
 void PassSummary::End() {
@@ -47,26 +48,34 @@ void PassSummary::End() {
   // Items only ever go out: fewer active ones means that many were confirmed.
   counts.items += std::max(0, itemsBefore_ - ActiveItems());
   counts.files += FilesDownloaded() - filesBefore_;
+  counts.failed += comm::session.FailedSteps - failedBefore_;
   if (comm::session.Aborted && abortedIn_ < 0) abortedIn_ = entry_;
 }
 
 void PassSummary::BeginMailReading() {
   messagesBefore_ = mail::state.MessagesStored;
+  failedBefore_ = comm::session.FailedSteps;
 }
 
 void PassSummary::EndMailReading() {
   counts_[0].messages += mail::state.MessagesStored - messagesBefore_;
+  counts_[0].failed += comm::session.FailedSteps - failedBefore_;
+}
+
+std::string PassSummary::Ending(int entry) const {
+  const int failed = counts_[static_cast<size_t>(entry)].failed;
+  std::string ending = failed > 0 ? ", " + Counted(failed, "step", "steps") + " failed" : "";
+  return abortedIn_ == entry ? ending + ", aborted" : ending;
 }
 
 std::vector<std::string> PassSummary::Lines() const {
   std::vector<std::string> lines;
   const Counts& mail = counts_[0];
   lines.push_back("OV Mail: " + Counted(mail.items, "letter", "letters") + " sent, " +
-                  Counted(mail.messages, "letter", "letters") + " received" +
-                  (abortedIn_ == 0 ? ", aborted" : ""));
+                  Counted(mail.messages, "letter", "letters") + " received" + Ending(0));
   for (size_t i = 1; i < counts_.size(); ++i) {
     const settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(static_cast<int>(i));
-    std::string line = (entry.Name.empty() ? entry.WorkFileBase : entry.Name) + ": ";
+    std::string line = settings::EntryName(entry) + ": ";
     const Counts& counts = counts_[i];
     if (!counts.reached) {
       lines.push_back(line + "not reached");
@@ -74,8 +83,7 @@ std::vector<std::string> PassSummary::Lines() const {
     }
     line += Counted(counts.messages, "new message", "new messages") + ", " +
             Counted(counts.items, "item", "items") + " sent, " +
-            Counted(counts.files, "file", "files") + " downloaded";
-    if (abortedIn_ == static_cast<int>(i)) line += ", aborted";
+            Counted(counts.files, "file", "files") + " downloaded" + Ending(static_cast<int>(i));
     lines.push_back(line);
   }
   return lines;

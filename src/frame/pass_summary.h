@@ -18,13 +18,14 @@ class PassSummary {
   // every stretch of work for the same entry add up.
   void Begin();
   void End();
-  // Messages stored while the log-off read the waiting mail.
+  // Messages stored, and steps that failed, while the log-off read the waiting mail.
   void BeginMailReading();
   void EndMailReading();
 
   // "OV Mail: 1 letter sent, 2 letters received", then one line per GuildHouse: "PC
   // Programmers: 83 new messages, 2 items sent, 1 file downloaded", "not reached" for one the
-  // pass never came to after an abort, and ", aborted" after the one it ended in.
+  // pass never came to after an abort; ", 1 step failed" after one whose steps failed, and
+  // ", aborted" after the one it ended in.
   std::vector<std::string> Lines() const;
 
  private:
@@ -33,12 +34,17 @@ class PassSummary {
     int64_t messages = 0;
     int items = 0;
     int64_t files = 0;
+    int failed = 0;
   };
+  // What ends the line of the entry: the steps that failed, the abort.
+  std::string Ending(int entry) const;
+
   std::vector<Counts> counts_;  // index 0: the mail
   int entry_ = 0;
   int64_t messagesBefore_ = 0;
   int itemsBefore_ = 0;
   int64_t filesBefore_ = 0;
+  int failedBefore_ = 0;
   int abortedIn_ = -1;
 };
 

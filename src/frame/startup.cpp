@@ -6,6 +6,7 @@
 #include "comm/leave_call.h"
 #include "comm/log_on.h"
 #include "comm/serial_port.h"
+#include "comm/session_hooks.h"
 #include "comm/session_state.h"
 #include "comm/terminal_state.h"
 #include "comm/text_sender.h"
@@ -44,7 +45,22 @@ namespace {
 // Held for the whole run: two runs on one directory would overwrite each other's work files.
 platform::dos::FileLock workDirectoryLock;
 
+// Created and removed again to learn whether the work directory takes new files.
+constexpr const char* kProbeFile = "_PROBE_.$$$";
+
 }  // namespace
+
+std::string WorkDirectoryProblem() {
+  namespace dos = platform::dos;
+  bool writable =
+      workDirectoryLock.Held() || workDirectoryLock.Take(kWorkDirectoryLock) == dos::kOk;
+  if (writable) {
+    dos::DosFile probe;
+    writable = probe.Create(kProbeFile) == dos::kOk && probe.Close() == dos::kOk;
+    dos::DeleteFile(kProbeFile);
+  }
+  return writable ? std::string() : kWorkDirectoryReadOnly;
+}
 
 StartResult InitialiseProgram() {
   ui::InitialiseScreen();
@@ -63,6 +79,7 @@ StartResult InitialiseProgram() {
   comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
   mail::InitialiseMail();      // the message base and the reader
   mail::InstallMailHooks();    // the waiting mail read at log-off and in terminal mode
+  comm::hooks.WorkDirectoryProblem = WorkDirectoryProblem;
   board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.

@@ -11,6 +11,10 @@ inline constexpr const char* kDirectoryInUse =
     "Quillon is already running in this directory. Only one run at a time may use its work "
     "files.";
 
+inline constexpr const char* kWorkDirectoryReadOnly =
+    "Quillon cannot write its work files in this directory, so it could not record what a call "
+    "sends: no call is made.";
+
 enum class StartResult {
   kStarted,
   kNoResidentManager,  // the resident-program manager could not be installed
@@ -23,5 +27,9 @@ enum class StartResult {
 StartResult InitialiseProgram();
 
 void StartUp();
+
+// Before a call: empty when the work directory takes new files and its lock is held (taken now
+// when it could not be at the start), otherwise the message that says why no call is made.
+std::string WorkDirectoryProblem();
 
 }  // namespace quillon::frame

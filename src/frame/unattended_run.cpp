@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "comm/leave_call.h"
+#include "comm/run_bound.h"
 #include "comm/session_state.h"
 #include "frame/automatic_pass.h"
 #include "frame/pass_summary.h"
@@ -12,6 +13,7 @@
 #include "platform/platform.h"
 #include "script/interpreter.h"
 #include "script/script_state.h"
+#include "settings/size_limits.h"
 #include "ui/transcript.h"
 
 namespace quillon::frame {
@@ -122,7 +124,10 @@ void EndRunLog(const std::string& summary) {
 
 int RunUnattended(const RunOptions& options, std::string& summary) {
   comm::session.ConnectAttemptLimit = kUnattendedConnectAttempts;
+  comm::SetRunBound(
+      settings::LimitMegabytes(settings::kRunLimitVariable, settings::kDefaultRunMegabytes));
   const int callsBefore = comm::session.LogOnCount;
+  const int failedBefore = comm::session.FailedSteps;
   bool ran = true;
   if (options.pass == 1) {
     RunAutomaticPassOne();
@@ -136,8 +141,9 @@ int RunUnattended(const RunOptions& options, std::string& summary) {
                          " in the script file.");
     }
   }
-  const bool failed =
-      !ran || comm::session.Aborted || (options.script != 0 && script::state.ScriptStopped);
+  // A step that failed left work for the next call: the run was not done.
+  const bool failed = !ran || comm::session.Aborted || comm::session.FailedSteps != failedBefore ||
+                      (options.script != 0 && script::state.ScriptStopped);
   const comm::LogOnFailure failure = comm::session.LastLogOnFailure;
   const bool called = comm::session.LogOnCount > callsBefore;
   // Nobody is there to finish by hand: a call left up is logged off, or hung up.
@@ -152,6 +158,9 @@ int RunUnattended(const RunOptions& options, std::string& summary) {
   } else if (failure == comm::LogOnFailure::kRefused) {
     status = kRunLogOnFailed;
     outcome = "could not log on";
+  } else if (failure == comm::LogOnFailure::kWorkDirectory) {
+    status = kRunFailed;
+    outcome = "failed, no call made: the work directory cannot be written";
   } else if (failed) {
     status = kRunFailed;
     outcome = called ? (loggedOff ? "failed, logged off" : "failed, hung up") : "failed";

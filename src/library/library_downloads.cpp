@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "comm/log_on.h"
+#include "comm/online_screen.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/waits.h"
@@ -17,6 +18,7 @@
 #include "settings/config_record.h"
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
+#include "settings/size_limits.h"
 #include "ui/menu_screen.h"
 #include "ui/text_utils.h"
 
@@ -51,22 +53,48 @@ bool ToFileNumberPrompt(const std::string& libraryPrompt) {
   return going;
 }
 
+// The file's size in bytes as the listing gave it; 0 when it gave none.
+int64_t ListedSize(const FileRecord& record) {
+  int32_t size = 0;
+  return ui::DecimalNumber(ui::Trim(FieldText(record.SIZE)), size) && size > 0 ? size : 0;
+}
+
 // Captures the 7-bit text the service lists after the user's Enter. The prompt line is ended
-// before the capture begins, so that the file holds the text alone.
-bool CaptureTextFile(const std::string& destination, bool& continueVisit) {
+// before the capture begins, so that the file holds the text alone. The text takes its name only
+// when every line of it was written and the listing ended at the prompt with as many bytes as
+// the file has (when the listing gave its size); otherwise the partial file is removed and
+// `problem` says why.
+bool CaptureTextFile(const std::string& destination, int64_t size, bool& continueVisit,
+                     std::string& problem) {
   comm::SendLine("");
   if (!comm::WaitFor("\n")) return false;
+  // A file left under the name from an earlier run is emptied.
   const std::string capturing = dos::NameBeside(destination, kCapturingFile);
-  dos::DeleteFile(capturing);
   bool open = comm::captures.LibraryCapture.Create(capturing) == dos::kOk;
+  const int64_t bound =
+      settings::LimitMegabytes(settings::kCaptureLimitVariable, settings::kDefaultCaptureMegabytes);
+  session.LibraryCaptureFailed = false;
+  session.LibraryCaptureBytes = 0;
+  session.LibraryCaptureBound = bound * settings::kMegabyte;
   session.LibraryCaptureOn = open;
   continueVisit = comm::WaitForPrompt();
   session.LibraryCaptureOn = false;
-  bool written = open && comm::captures.LibraryCapture.Flush() == dos::kOk;
-  comm::captures.LibraryCapture.Close();
-  bool whole = written && continueVisit && !session.Aborted &&
-               dos::ReplaceFile(capturing, destination) == dos::kOk;
-  if (!whole) {
+  const int closed = comm::captures.LibraryCapture.Close();
+  const bool written = open && !session.LibraryCaptureFailed && closed == dos::kOk;
+  const int64_t received = session.LibraryCaptureBytes;
+  if (received > session.LibraryCaptureBound) {
+    problem =
+        "it passed " + std::to_string(bound) + " MB (" + settings::kCaptureLimitVariable + ")";
+  } else if (!written) {
+    problem = "it could not be written to the disk";
+  } else if (!continueVisit || session.Aborted) {
+    problem = "the listing broke off";
+  } else if (size > 0 && received != size) {
+    problem = std::to_string(received) + " bytes came of its " + std::to_string(size);
+  } else if (dos::ReplaceFile(capturing, destination) != dos::kOk) {
+    problem = "it could not be stored as " + destination;
+  }
+  if (!problem.empty()) {
     dos::DeleteFile(capturing);
     return false;
   }
@@ -75,8 +103,9 @@ bool CaptureTextFile(const std::string& destination, bool& continueVisit) {
 }
 
 // One file whose identifier the service has just been given: "D", then the text or the
-// transfer into the path the mark names.
-Outcome DownloadFile(const std::string& markText, bool& continueVisit) {
+// transfer into the path the mark names. A file that did not arrive says why in `problem`.
+Outcome DownloadFile(const std::string& markText, const FileRecord& record, bool& continueVisit,
+                     std::string& problem) {
   // The identifier was not accepted: the service has no such file.
   if (comm::LineStartsWith("Try ")) return Outcome::kDone;
   continueVisit = false;
@@ -87,7 +116,9 @@ Outcome DownloadFile(const std::string& markText, bool& continueVisit) {
   if (session.SevenBitTextSeen) {
     continueVisit = comm::WaitForPrompt();
     if (!continueVisit || session.Aborted) return Outcome::kFailed;
-    return CaptureTextFile(destination, continueVisit) ? Outcome::kDone : Outcome::kFailed;
+    return CaptureTextFile(destination, ListedSize(record), continueVisit, problem)
+               ? Outcome::kDone
+               : Outcome::kFailed;
   }
   continueVisit = comm::WaitForPrompt();
   comm::SendLine(settings::Config.UseXmodem1K ? "2" : "1");
@@ -98,10 +129,16 @@ Outcome DownloadFile(const std::string& markText, bool& continueVisit) {
   }
   bool received = settings::Config.UseXmodem1K ? comm::XmodemReceive1K(destination)
                                                : comm::XmodemReceive128(destination);
-  // A failed transfer does not end the call.
+  // A failed transfer does not end the call. Its cancel discards what the line held, the
+  // service's question with it: the question is asked again before the next file.
   session.Aborted = false;
-  continueVisit = comm::WaitForPrompt() && comm::SendCommand("");
-  return received ? Outcome::kDone : Outcome::kFailed;
+  if (received) {
+    continueVisit = comm::WaitForPrompt() && comm::SendCommand("");
+    return Outcome::kDone;
+  }
+  problem = "the transfer failed";
+  continueVisit = comm::ResumeAtPrompt();
+  return Outcome::kFailed;
 }
 
 // The file a mark names: a free-form record, or a database record through the index.
@@ -201,7 +238,15 @@ void DownloadMarkedFiles(bool& continueVisit) {
         continueVisit = comm::SendCommand("");
     } else {
       continueVisit = comm::WaitForPrompt();
-      if (markText[0] == 'D' && continueVisit) outcome = DownloadFile(markText, continueVisit);
+      std::string problem;
+      if (markText[0] == 'D' && continueVisit) {
+        outcome = DownloadFile(markText, record, continueVisit, problem);
+      }
+      if (outcome == Outcome::kFailed && !session.Aborted && comm::CarrierDetect()) {
+        comm::NoteFailedStep("Not downloaded: " + ui::Trim(FieldText(record.NAME)) +
+                             (problem.empty() ? "" : ", " + problem) +
+                             "; its mark stays for the next call.");
+      }
     }
     if (outcome == Outcome::kFailed || !continueVisit || session.Aborted) {
       allDone = false;
@@ -230,6 +275,11 @@ void DownloadMarkedFiles(bool& continueVisit) {
   if (atLibrary && continueVisit && !session.Aborted) {
     if (allDone) entry.ActivityFlags[settings::kFilesMarkedFlag] = false;
     LeaveDownloads(continueVisit);
+  } else if (atLibrary && !session.Aborted) {
+    // The step failed with the service's question open: it is answered, so that what comes
+    // next is not typed into it. The visit's later steps are still left out.
+    bool back = comm::ResumeAtPrompt();
+    if (back) LeaveDownloads(back);
   }
 }
 

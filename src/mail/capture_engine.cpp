@@ -2,16 +2,19 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "board/topic_list.h"
+#include "comm/online_screen.h"
 #include "comm/session_state.h"
 #include "comm/status_line.h"
 #include "mail/capture_reader.h"
 #include "mail/mail_state.h"
 #include "mail/message_base.h"
 #include "platform/keys.h"
+#include "settings/size_limits.h"
 #include "ui/text_utils.h"
 
 namespace quillon::mail {
@@ -148,7 +151,7 @@ std::vector<board::TopicRecord> MergeSubjects(
 bool CaptureMessages(const std::string& stem, const std::string& messageExt,
                      const std::string& indexExt, const std::string& headerWord,
                      const std::string& separator1, const std::string& separator2,
-                     const std::string& endPrompt) {
+                     const std::string& endPrompt, const std::string& leadLine) {
   using comm::session;
   bool listLoaded = board::LoadTopicList();
   Capture capture(headerWord, separator1, separator2);
@@ -156,7 +159,16 @@ bool CaptureMessages(const std::string& stem, const std::string& messageExt,
   comm::ReportIoError(capture.writer.Open(stem + messageExt, stem + indexExt, step), step);
   state.FileLetters.clear();
   state.MessagesCaptured = false;
+  if (!leadLine.empty()) {
+    capture.Examine(leadLine);
+    capture.Store(leadLine);
+  }
 
+  // A listing that passes the bound is not stored further, and the capture ends at once: a
+  // service that never stops would otherwise never let it end.
+  const int64_t bound =
+      settings::LimitMegabytes(settings::kCaptureLimitVariable, settings::kDefaultCaptureMegabytes);
+  const int64_t boundSize = capture.writer.Size() + bound * settings::kMegabyte;
   CaptureReader reader(endPrompt);
   for (;;) {
     std::string line;
@@ -168,11 +180,23 @@ bool CaptureMessages(const std::string& stem, const std::string& messageExt,
     if (reader.Ended() || line == endPrompt) break;
     capture.Examine(line);
     capture.Store(line);
+    if (capture.writer.Size() > boundSize) {
+      comm::ShowOnlineNote("The listing passed " + std::to_string(bound) + " MB (" +
+                           settings::kCaptureLimitVariable + "): the rest of it is not stored.");
+      reader.GiveUp();
+      break;
+    }
   }
   comm::ReportIoError(capture.writer.Finish(), kWriteStep);
+  if (capture.writer.Full()) {
+    comm::ShowOnlineNote(stem + messageExt +
+                         " has reached the largest size it can have: nothing more is stored in "
+                         "it until it has been read.");
+  }
   reader.RecoverFromTimeOut();
   if (capture.writer.Failed()) state.MessagesCaptured = capture.writer.StoredHeaders() > 0;
   state.MessagesStored += capture.writer.StoredHeaders();
+  const bool whole = !capture.writer.Failed() && !reader.Interrupted();
 
   // Only a list that was read may be written back: one that failed to load would lose every
   // topic not seen now.
@@ -181,7 +205,7 @@ bool CaptureMessages(const std::string& stem, const std::string& messageExt,
                               board::topics.CategoryNames, MergeSubjects(capture.subjects));
   }
   board::FreeTopicList();
-  return !capture.writer.Failed();
+  return whole;
 }
 
 }  // namespace quillon::mail

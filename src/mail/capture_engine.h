@@ -18,11 +18,14 @@ inline constexpr const char* kLibraryHeaderWord = "Number:";
 // Captures the service's output into stem + messageExt and stem + indexExt until the prompt
 // line endPrompt comes (or the time-out, Esc, the loss of the carrier). On line, just after the
 // command was sent. Results in mail::state, the topic list's category names and, with
-// CaptureTopicSubjects, the topic list file. False when a file error lost lines (it was
-// reported on row 1).
+// CaptureTopicSubjects, the topic list file. A leadLine that is not empty is taken as the
+// listing's first line, ahead of whatever the line already holds: the board's "Category n", which
+// files the messages of a REA command under their category however fast they arrive. False when
+// lines were lost: a file error (reported on row 1), the bound on a capture (QUILLON_CAPTURE_MB),
+// or a listing that did not end at its prompt (the time-out, Esc, the loss of the carrier).
 bool CaptureMessages(const std::string& stem, const std::string& messageExt,
                      const std::string& indexExt, const std::string& headerWord,
                      const std::string& separator1, const std::string& separator2,
-                     const std::string& endPrompt);
+                     const std::string& endPrompt, const std::string& leadLine = "");
 
 }  // namespace quillon::mail

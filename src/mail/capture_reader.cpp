@@ -43,8 +43,7 @@ int TwoCharactersMs() {
 
 }  // namespace
 
-CaptureReader::CaptureReader(const std::string& endPrompt)
-    : endPrompt_(endPrompt), carrierAtStart_(comm::CarrierDetect()) {}
+CaptureReader::CaptureReader(const std::string& endPrompt) : endPrompt_(endPrompt) {}
 
 void CaptureReader::ReadOneLine() {
   const double timeout = settings::Config.TimeoutSeconds;
@@ -74,7 +73,7 @@ void CaptureReader::ReadOneLine() {
     }
     if (!comm::RxAvailable()) {
       // A lost carrier ends the capture once what arrived before it has been read.
-      if (carrierAtStart_ && !comm::CarrierDetect()) {
+      if (call_.Lost()) {
         carrierLost_ = true;
         return;
       }
@@ -128,7 +127,7 @@ void CaptureReader::TakeLineFeed() {
       timedOut_ = true;
       return;
     }
-    if (carrierAtStart_ && !comm::CarrierDetect()) {
+    if (call_.Lost()) {
       carrierLost_ = true;
       return;
     }
@@ -137,12 +136,16 @@ void CaptureReader::TakeLineFeed() {
   }
 }
 
+bool CaptureReader::Interrupted() const {
+  return session.Aborted || timedOut_ || carrierLost_ || gaveUp_;
+}
+
 bool CaptureReader::Ended() const {
   return session.Aborted || timedOut_ || carrierLost_ || promptSeen_;
 }
 
 void CaptureReader::RecoverFromTimeOut() const {
-  if (!timedOut_ || session.Aborted || carrierLost_) return;
+  if ((!timedOut_ && !gaveUp_) || session.Aborted || carrierLost_) return;
   comm::SendChar(ch::kCr);
   // A service that never falls silent is given up on after the time-out.
   platform::Platform& p = platform::Current();
@@ -153,7 +156,7 @@ void CaptureReader::RecoverFromTimeOut() const {
     uint8_t byte;
     while (comm::RxAvailable()) comm::RxGetChar(byte);
     comm::CheckKeyboardOnline();
-    if (session.Aborted || (carrierAtStart_ && !comm::CarrierDetect()) || p.Now() >= giveUp) return;
+    if (session.Aborted || call_.Lost() || p.Now() >= giveUp) return;
   }
 }
 

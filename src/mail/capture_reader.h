@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "comm/call_watch.h"
+
 namespace quillon::mail {
 
 class CaptureReader {
@@ -24,9 +26,14 @@ class CaptureReader {
   bool Ended() const;
   // The reading ended at the prompt.
   bool PromptSeen() const { return promptSeen_; }
-  // The time-out recovery after a capture that the time-out ended: a carriage return to the
-  // service, and what it still sends is discarded until the line has been quiet for two
-  // seconds, the time-out at most.
+  // The capture stops before the service has finished (it passed its bound): the line is
+  // recovered as after a time-out.
+  void GiveUp() { gaveUp_ = true; }
+  // The listing did not end at its prompt: Esc, the time-out, the carrier, or the bound.
+  bool Interrupted() const;
+  // The time-out recovery after a capture that the time-out ended (or that gave up): a carriage
+  // return to the service, and what it still sends is discarded until the line has been quiet
+  // for two seconds, the time-out at most.
   void RecoverFromTimeOut() const;
 
  private:
@@ -35,10 +42,11 @@ class CaptureReader {
   void WatchKeyboard();
 
   const std::string& endPrompt_;
-  bool carrierAtStart_;
+  comm::CallWatch call_;
   bool promptSeen_ = false;
   bool timedOut_ = false;
   bool carrierLost_ = false;
+  bool gaveUp_ = false;
   int charactersSinceKeys_ = 0;
 };
 

@@ -203,13 +203,13 @@ void EditList(bool libraryItems) {
   const std::string fileName = OutgoingItemsFile();
   OutgoingChain chain;
   if (LoadOutgoingChain(fileName, chain) != dos::kOk) return;
+  if (chain.damaged) ui::MessageBox(RepairOutgoingItems(fileName, chain));
   std::vector<ListedItem> items;
   for (const ChainItem& item : chain.items) {
     if (item.record.active && item.record.isLibrary == libraryItems && items.size() < kMaxListed) {
       items.push_back({item.position, item.record, true});
     }
   }
-  if (chain.damaged) ui::MessageBox(DamagedFileMessage(fileName));
   ui::EnterLongScreen();
   ItemList(fileName, std::move(items)).Run();
   TidyOutgoingItems();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "comm/log_on.h"
+#include "comm/online_screen.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/waits.h"
@@ -59,9 +60,14 @@ bool ReceiveQueuedFile(const QueuedFile& file, bool& named) {
   }
   comm::SendLine(file.queueNumber);
   if (!WaitFor("File is ready.") || !WaitFor("\n")) return false;
-  comm::XmodemReceive128(name);
+  const bool received = comm::XmodemReceive128(name);
   session.Aborted = false;  // a failed transfer does not end the mail reading
-  return comm::WaitForPrompt() && comm::SendCommand("");
+  if (received) return comm::WaitForPrompt() && comm::SendCommand("");
+  // The cancel discarded what the line held, the service's question with it.
+  comm::NoteFailedStep("The file " + file.serviceName +
+                       " did not come: it stays in Orvia's file "
+                       "queue.");
+  return comm::ResumeAtPrompt();
 }
 
 // The file of one letter. ok says whether the call is in step with the queue dialogue.
@@ -88,7 +94,8 @@ bool DownloadAttachedFiles() {
     if (ok && !session.Aborted) FetchLetterFile(state.FileLetters.front().itemNumber, ok, named);
     state.FileLetters.pop_front();
   }
-  if (!session.Aborted) comm::SendCommand("N");
+  // The queue's question is answered, after a step that lost it once it is asked again.
+  if (!session.Aborted && (ok || comm::ResumeAtPrompt())) comm::SendCommand("N");
   return named;
 }
 

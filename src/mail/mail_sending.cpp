@@ -1,8 +1,10 @@
 #include "mail/mail_sending.h"
 
+#include <functional>
 #include <string>
 
 #include "comm/log_on.h"
+#include "comm/online_screen.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/text_sender.h"
@@ -12,8 +14,10 @@
 #include "mail/outgoing_file.h"
 #include "mail/outgoing_item.h"
 #include "platform/dos_files.h"
+#include "platform/platform.h"
 #include "settings/guildhouse_table.h"
 #include "ui/menu_screen.h"
+#include "ui/message_box.h"
 
 namespace quillon::mail {
 namespace {
@@ -27,6 +31,20 @@ settings::GuildHouseEntry& MailEntry() {
 }
 
 }  // namespace
+
+Stored StoreItem(const std::string& fileName, int64_t position,
+                 const std::function<bool()>& lastStep) {
+  if (!SetItemState(fileName, position, ItemState::kInDoubt)) return Stored::kNo;
+  if (!lastStep()) return Stored::kInDoubt;
+  return SetItemActive(fileName, position, false) ? Stored::kYes : Stored::kInDoubt;
+}
+
+Doubt AskAboutDoubt(const std::string& described) {
+  if (platform::Current().Unattended()) return Doubt::kKeep;
+  return ui::AskYesNo("Orvia may have stored " + described + " on an earlier call. Send it again?")
+             ? Doubt::kSendAgain
+             : Doubt::kReached;
+}
 
 void ArchiveLetterHeading(const OutgoingItem& item) {
   auto archive = [](const std::string& line) { comm::ArchiveLine(line, comm::kBlockArchiveStep); };
@@ -70,17 +88,32 @@ bool StartLetter(const OutgoingItem& item) {
 }
 
 // Delivers one item whose text lies in rep from its current position to textEnd.
-bool Deliver(const OutgoingItem& item, dos::DosFile& rep, int64_t textEnd) {
-  if (!item.isForward) ArchiveLetterHeading(item);
+Stored Deliver(const ChainItem& chained, const std::string& name, dos::DosFile& rep) {
+  const OutgoingItem& item = chained.record;
+  auto store = [&](const std::function<bool()>& lastStep) {
+    return StoreItem(name, chained.position, lastStep);
+  };
   if (item.isForward) {
-    return EnterMailCommands() &&
-           SendCommandWithPrompt("FORWARD " + item.itemNumber + " " + item.toAddress, '?');
+    if (!EnterMailCommands()) return Stored::kNo;
+    return store([&] {
+      return SendCommandWithPrompt("FORWARD " + item.itemNumber + " " + item.toAddress, '?');
+    });
   }
+  ArchiveLetterHeading(item);
   bool withFile = !item.fileName.empty();
   bool started = withFile ? StartFileLetter(item) : StartLetter(item);
-  if (!started || session.Aborted) return false;
-  if (withFile) return comm::SendTextLines(rep, textEnd, 0);
-  return comm::SendTextBlock(rep, textEnd) && SendCommandWithPrompt("*S", '?');
+  if (!started || session.Aborted) return Stored::kNo;
+  // The lines of a letter with a file end in the "*S" that stores it.
+  if (withFile) return store([&] { return comm::SendTextLines(rep, chained.textEnd, 0); });
+  if (!comm::SendTextBlock(rep, chained.textEnd)) return Stored::kNo;
+  Stored stored = store([] { return SendCommandWithPrompt("*S", '?'); });
+  if (stored == Stored::kNo) comm::SendCommand("*X");
+  return stored;
+}
+
+std::string Described(const OutgoingItem& item) {
+  if (item.isForward) return "the forward of letter " + item.itemNumber + " to " + item.toAddress;
+  return "the letter to " + item.toAddress + (item.subject.empty() ? "" : " re " + item.subject);
 }
 
 void DeliverChain(const std::string& name, const OutgoingChain& chain) {
@@ -89,10 +122,29 @@ void DeliverChain(const std::string& name, const OutgoingChain& chain) {
   ui::ShowStatus("Sending mail");
   for (const ChainItem& item : chain.items) {
     if (!item.record.active) continue;
+    if (item.record.inDoubt) {
+      Doubt doubt = AskAboutDoubt(Described(item.record));
+      if (doubt == Doubt::kKeep) {
+        comm::NoteFailedStep("Orvia may have stored " + Described(item.record) +
+                             " on an earlier call: it is kept, and not sent again until you "
+                             "say so.");
+        return;
+      }
+      if (doubt == Doubt::kReached) {
+        if (!SetItemActive(name, item.position, false)) return;
+        continue;
+      }
+    }
     if (rep.Seek(item.TextStart()) != dos::kOk) return;
-    if (!Deliver(item.record, rep, item.textEnd)) return;
-    if (session.Aborted) return;
-    if (!SetItemActive(name, item.position, false)) return;
+    Stored stored = Deliver(item, name, rep);
+    if (stored == Stored::kInDoubt) {
+      comm::NoteFailedStep("Orvia may have stored " + Described(item.record) +
+                           ": its answer did not come. The letter is kept, and not sent again "
+                           "until that is known.");
+    } else if (stored == Stored::kNo && !session.Aborted && comm::CarrierDetect()) {
+      comm::NoteFailedStep("Not sent: " + Described(item.record) + "; it waits for the next call.");
+    }
+    if (stored != Stored::kYes || session.Aborted) return;
   }
 }
 
@@ -103,12 +155,10 @@ void SendMail() {
   const std::string name = OutgoingItemsFile();
   OutgoingChain chain;
   int error = LoadOutgoingChain(name, chain);
-  if (error == dos::kOk && chain.damaged) {
-    // Its items could not be marked as sent: nothing goes, so nothing goes twice.
-    ui::ShowStatus(DamagedFileMessage(name));
-  } else if (error == dos::kOk) {
-    DeliverChain(name, chain);
-  }
+  // A damaged file is made whole first; one that cannot be is not sent from, since its items
+  // could not be marked as sent: nothing goes twice.
+  if (error == dos::kOk && chain.damaged) comm::ShowOnlineNote(RepairOutgoingItems(name, chain));
+  if (error == dos::kOk && !chain.damaged) DeliverChain(name, chain);
   if (!session.Aborted && comm::LineStartsWith("C")) comm::SendCommand("EXI");
   comm::CloseOutputArchive();
   TidyOutgoingItems();

@@ -58,7 +58,7 @@ int MessageBaseWriter::Open(const std::string& messageName, const std::string& i
 int MessageBaseWriter::Store(const std::string& line, bool header) {
   if (failed_) return dos::kOk;
   if (size_ + static_cast<int64_t>(line.size()) + 2 > kLargestSize) {
-    failed_ = true;
+    failed_ = full_ = true;
     return dos::kDiskFull;
   }
   auto offset = static_cast<int32_t>(size_);

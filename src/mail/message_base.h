@@ -43,6 +43,8 @@ class MessageBaseWriter {
   int Finish();
 
   bool Failed() const { return failed_; }
+  // The message file reached the largest size its 32-bit offsets allow: nothing more was stored.
+  bool Full() const { return full_; }
   // The message file's size with the lines stored so far: where the next line starts.
   int64_t Size() const { return size_; }
   // Header lines that reached the disk (known once Finish has run).
@@ -56,6 +58,7 @@ class MessageBaseWriter {
   std::string messageBlock_;
   std::string indexBlock_;
   bool failed_ = false;
+  bool full_ = false;
   int64_t size_ = 0;           // the message file's size with the collected lines
   int64_t committedSize_ = 0;  // the message file's size on disk
   int64_t indexStart_ = 0;     // where this capture's first entry goes

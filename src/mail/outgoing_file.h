@@ -30,6 +30,9 @@ AppendResult AppendItem(OutgoingItem& item, const std::string& textBytes,
 
 // Sets or clears the active flag of the record at position. False when that failed.
 bool SetItemActive(const std::string& fileName, int64_t position, bool active);
+// Writes the active flag of the record at position as the state gives it. False when that
+// failed.
+bool SetItemState(const std::string& fileName, int64_t position, ItemState state);
 
 // Deletes the current GuildHouse's outgoing-items file when it holds no active item, and sets
 // the outgoing-items flag to whether it still exists. A damaged file is kept.
@@ -37,5 +40,16 @@ void TidyOutgoingItems();
 
 // The message that tells the user a file is damaged.
 std::string DamagedFileMessage(const std::string& fileName);
+
+// The file a repair keeps the damaged part of an outgoing-items file in: the file's name with
+// the extension ".BAD".
+std::string DamagedPartFile(const std::string& fileName);
+
+// Makes a damaged outgoing-items file (chain as loaded from it) whole again: its damaged part,
+// from the first item that is not whole to the end, is appended to DamagedPartFile, and the file
+// keeps its whole items alone, the last of them ending the chain; chain is loaded again. The
+// result is the message telling the user what became of the file. When the damaged part cannot
+// be kept, the file is left as it was, and still damaged.
+std::string RepairOutgoingItems(const std::string& fileName, OutgoingChain& chain);
 
 }  // namespace quillon::mail

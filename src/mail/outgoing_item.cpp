@@ -14,7 +14,10 @@ ItemKind KindOf(const OutgoingItem& item) {
 
 std::string EncodeOutgoingItem(const OutgoingItem& item) {
   ui::RecordWriter out;
-  out.Bool(item.active);
+  ItemState state = !item.active   ? ItemState::kDone
+                    : item.inDoubt ? ItemState::kInDoubt
+                                   : ItemState::kWaiting;
+  out.U8(static_cast<uint8_t>(state));
   out.I32(item.nextItem);
   std::string handle = item.text.substr(0, kTextHandleSize);
   handle.resize(kTextHandleSize, '\0');
@@ -42,7 +45,9 @@ OutgoingItem DecodeOutgoingItem(std::string_view bytes) {
   whole.resize(kOutgoingItemSize, '\0');
   ui::RecordReader in(whole);
   OutgoingItem item;
-  item.active = in.Bool();
+  const uint8_t state = in.U8();
+  item.active = state != 0;
+  item.inDoubt = state == static_cast<uint8_t>(ItemState::kInDoubt);
   item.nextItem = in.I32();
   item.text.clear();
   for (size_t i = 0; i < kTextHandleSize; ++i) item.text += in.Char();

@@ -22,8 +22,15 @@ inline constexpr size_t kTopicNameFieldLength = 39;
 inline constexpr int64_t kActiveOffset = 0;
 inline constexpr int64_t kNextItemOffset = 1;
 
+// The byte of the active flag: 0 done (sent or deleted), 1 waiting, and 2 waiting but in
+// doubt: it went out, and the call was lost before the service's answer, so the service may
+// hold it already. Any byte but 0 reads as active, so that another reader of the file still
+// takes an item in doubt for one waiting.
+enum class ItemState : uint8_t { kDone = 0, kWaiting = 1, kInDoubt = 2 };
+
 struct OutgoingItem {
   bool active = false;
+  bool inDoubt = false;  // an active item whose flag byte is 2
   int32_t nextItem = 0;
   // The editor's handle of the text while the item was composed: meaningless when read back,
   // kept as stored.
@@ -53,7 +60,8 @@ ItemKind KindOf(const OutgoingItem& item);
 
 // The 396 bytes; a string longer than its field is cut, unused places are zero.
 std::string EncodeOutgoingItem(const OutgoingItem& item);
-// The fields of 396 bytes (missing bytes read as zero); a non-zero flag byte reads as true.
+// The fields of 396 bytes (missing bytes read as zero); a non-zero flag byte reads as true, and
+// an active flag of 2 as in doubt.
 OutgoingItem DecodeOutgoingItem(std::string_view bytes);
 
 // One whole item of a chain: where its record lies and where its text runs.

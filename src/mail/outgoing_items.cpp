@@ -84,15 +84,23 @@ bool StoreThroughForm(OutgoingItem& item, const std::function<bool()>& form,
                       const std::function<std::string()>& textBytes, int64_t& position) {
   const std::string fileName = OutgoingItemsFile();
   while (form()) {
-    const AppendResult result = AppendItem(item, textBytes(), fileName, position);
+    AppendResult result = AppendItem(item, textBytes(), fileName, position);
+    if (result == AppendResult::Damaged) {
+      // A damaged file is made whole, and then takes the item.
+      OutgoingChain chain;
+      LoadOutgoingChain(fileName, chain);
+      ui::MessageBox(RepairOutgoingItems(fileName, chain));
+      if (!chain.damaged) result = AppendItem(item, textBytes(), fileName, position);
+    }
     if (result == AppendResult::Appended) {
       settings::CurrentEntry().ActivityFlags[settings::kOutgoingFlag] = true;
       return true;
     }
     if (ui::state.ExitRequested) return false;
-    ui::MessageBox(result == AppendResult::Damaged
-                       ? DamagedFileMessage(fileName)
-                       : "The item could not be written to " + fileName + ".");
+    // A file that stayed damaged was told of above.
+    if (result != AppendResult::Damaged) {
+      ui::MessageBox("The item could not be written to " + fileName + ".");
+    }
   }
   return false;
 }

@@ -74,20 +74,25 @@ std::unique_ptr<SerialBackend> MakeBackend(int index, const std::string& setting
   return nullptr;
 }
 
+void Wire(Bus& b, int index, std::unique_ptr<SerialBackend> backend) {
+  b.wired[index] = true;
+  if (b.uarts[index]) b.platform->RemoveSource(b.uarts[index].get());
+  b.uarts[index].reset();
+  if (!backend) return;
+  uint8_t vector = kVectors[index];
+  b.uarts[index] = std::make_unique<Uart>(std::move(backend), [vector] { Raise(vector); });
+  b.platform->AddSource(b.uarts[index].get());
+}
+
 // The UART at the index, wired on first use; null when none answers there.
 Uart* UartAt(int index) {
   Bus& b = TheBus();
   if (!b.wired[index]) {
-    b.wired[index] = true;
     std::string problem;
     std::string setting = b.platform->GetEnv("QUILLON_COM" + std::to_string(index + 1));
     std::unique_ptr<SerialBackend> backend = MakeBackend(index, setting, problem);
     if (!problem.empty()) b.notices.push_back(problem);
-    if (backend) {
-      uint8_t vector = kVectors[index];
-      b.uarts[index] = std::make_unique<Uart>(std::move(backend), [vector] { Raise(vector); });
-      b.platform->AddSource(b.uarts[index].get());
-    }
+    Wire(b, index, std::move(backend));
   }
   return b.uarts[index].get();
 }
@@ -141,6 +146,10 @@ bool TakeSerialNotice(std::string& text) {
   text = b.notices.front();
   b.notices.erase(b.notices.begin());
   return true;
+}
+
+void WireSerialBackend(int comPort, std::unique_ptr<SerialBackend> backend) {
+  Wire(TheBus(), comPort - 1, std::move(backend));
 }
 
 void ResetSerialHardware() {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quillon::platform {
@@ -26,6 +27,13 @@ void SetInterruptVector(uint8_t vector, InterruptHandler handler);
 // The next problem of a serial backend the user must be told about, such as a device that
 // cannot be opened, each given once; false when there is none.
 bool TakeSerialNotice(std::string& text);
+
+class SerialBackend;
+
+// Wires the UART of COM1..COM4 to the backend given, in place of what QUILLON_COMn names, until
+// ResetSerialHardware: a line that lives in the same process on the platform's clock (a tests'
+// cable to the stand-in service).
+void WireSerialBackend(int comPort, std::unique_ptr<SerialBackend> backend);
 
 // Takes every UART off the current platform and closes its backend; the next port access
 // wires the ports anew from the environment. Tests call it before their platform goes.

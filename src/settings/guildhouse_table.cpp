@@ -19,6 +19,10 @@ std::string CurrentWorkFile(const std::string& extension) {
   return CurrentEntry().WorkFileBase + extension;
 }
 
+std::string EntryName(const GuildHouseEntry& entry) {
+  return entry.Name.empty() ? entry.WorkFileBase : entry.Name;
+}
+
 void SetGuildHouseDefaults(GuildHouseTable& table) {
   table = GuildHouseTable{};
   GuildHouseEntry& mail = table.Entry(kMailEntry);

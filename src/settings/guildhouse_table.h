@@ -72,6 +72,8 @@ extern GuildHouseTable GuildHouses;
 GuildHouseEntry& CurrentEntry();
 // A work file of the current GuildHouse: its work-file base followed by the extension.
 std::string CurrentWorkFile(const std::string& extension);
+// The entry's name as messages show it: its Name, or its work-file base when it has none.
+std::string EntryName(const GuildHouseEntry& entry);
 
 // Puts in the two pseudo-entries and no configured GuildHouses.
 void SetGuildHouseDefaults(GuildHouseTable& table);

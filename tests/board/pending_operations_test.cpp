@@ -214,6 +214,87 @@ TEST_F(PendingOperationsTest, ACarrierLostInTheMiddleOfATextKeepsTheItemWhole) {
   EXPECT_EQ(orviad::UnreadLetters(service->db(), "J.DOE", 1 << 20, more).size(), letters);
 }
 
+// A reply whose "*S" went out but whose answer never came (the line dropped) stays, marked in
+// doubt; the next call looks for it in the topic before anything is sent, and sends it only
+// when the service does not have it.
+TEST_F(PendingOperationsTest, AReplyWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain) {
+  struct Case {
+    const char* name;
+    const char* dropAfter;  // what the service has received when the line drops
+    int stored;             // replies the service holds after both calls
+  };
+  // The text ends with the break character; "*S" follows.
+  const Case cases[] = {{"stored before the drop", "*S\r", 1},
+                        {"dropped before *S", "\x03\r\r*", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int topic = TopicWithMeanwhile(0);
+    int before = Messages(1, topic);
+    dos::DeleteFile(mail::OutgoingItemsFile());
+    Add(Reply(1, topic), "\x14\r\nIs this here twice?\r\n\x14\r\nIt should not be.\r\n");
+    const std::string dropAfter = c.dropAfter;
+    line->OnByte = [this, dropAfter](uint8_t) {
+      if (line->Received.ends_with(dropAfter) && line->DropAt == platform::kForever) {
+        line->SilentFrom = line->DropAt = fake.Now();
+      }
+    };
+    const int failedBefore = session.FailedSteps;
+    Visit();
+    EXPECT_FALSE(comm::CarrierDetect());
+    EXPECT_EQ(session.FailedSteps - failedBefore, 1);
+    mail::OutgoingChain chain;
+    ASSERT_EQ(mail::LoadOutgoingChain(mail::OutgoingItemsFile(), chain), dos::kOk);
+    ASSERT_EQ(chain.items.size(), 1u);
+    EXPECT_TRUE(chain.items[0].record.active);
+    EXPECT_TRUE(chain.items[0].record.inDoubt);
+
+    line->OnByte = nullptr;
+    line->SilentFrom = line->DropAt = platform::kForever;
+    line->Received.clear();
+    Visit();
+    EXPECT_TRUE(Sent("REA " + std::to_string(topic) + " AUT=HRQ93861 NOR"));
+    EXPECT_EQ(Messages(1, topic), before + c.stored);
+    EXPECT_EQ(Demo().LastMessage(1, topic)->body, "Is this here twice?\n It should not be.");
+    EXPECT_FALSE(dos::FileExists(mail::OutgoingItemsFile()));
+    comm::HangUp();
+  }
+}
+
+// The reply is marked sent as soon as the service confirms it, before the messages posted
+// meanwhile are read: a run ended during that read does not send it again.
+TEST_F(PendingOperationsTest, AConfirmedReplyIsMarkedSentBeforeTheMessagesMeanwhileAreRead) {
+  int topic = TopicWithMeanwhile(2);
+  int before = Messages(1, topic);
+  Add(Reply(1, topic), "Marked at once.\r\n");
+  const std::string fetch = "REA " + std::to_string(topic) + " " + std::to_string(before + 1) +
+                            "-" + std::to_string(before + 2) + " NOR\r";
+  std::vector<bool> atFetch;
+  line->OnByte = [&](uint8_t) {
+    if (line->Received.ends_with(fetch)) atFetch = ActiveFlags();
+  };
+  Visit();
+  EXPECT_EQ(atFetch, std::vector<bool>{false});
+}
+
+// A damaged outgoing-items file: its whole items go out, its damaged part is kept aside in a
+// file the user is told of, and new items are taken again.
+TEST_F(PendingOperationsTest, ADamagedFileSendsItsWholeItemsAndKeepsTheRestAside) {
+  int topic = TopicWithMeanwhile(0);
+  Add(Reply(1, topic), "Whole.\r\n");
+  Add(Reply(1, topic), "Cut short.\r\n");
+  const std::string bytes = FileText(mail::OutgoingItemsFile());
+  const int64_t cut = mail::ReadOutgoingChain(bytes).items[1].position;
+  const std::string damaged = bytes.substr(0, static_cast<size_t>(cut) + 100);
+  ASSERT_EQ(dos::WriteWholeFile(mail::OutgoingItemsFile(), damaged), dos::kOk);
+
+  Visit();
+  EXPECT_EQ(Demo().LastMessage(1, topic)->body, "Whole.");
+  EXPECT_EQ(FileText("PCPROG.BAD"), damaged.substr(static_cast<size_t>(cut)));
+  EXPECT_FALSE(dos::FileExists(mail::OutgoingItemsFile()));
+  Add(Reply(1, topic), "Taken again.\r\n");
+  EXPECT_EQ(ActiveFlags(), std::vector<bool>{true});
+}
+
 TEST_F(PendingOperationsTest, AnItemInACategoryNotAvailableStaysWaiting) {
   Add(Reply(4, 1), "Not for me.\r\n");
   Visit();

@@ -130,7 +130,9 @@ TEST_F(IncomingTest, NoticesAndBannerAreTakenFromCompletedLines) {
   ProcessAll();
   EXPECT_TRUE(session.BannerOpen);
   captures.BannerFile.Close();
-  EXPECT_EQ(FileText("MAIL.BTN"), "First line\r\nSecond\r\n");
+  // The banner goes into its capture file, which takes the banner file's name at the end of
+  // the log-on.
+  EXPECT_EQ(FileText(kBannerCaptureFile), "First line\r\nSecond\r\n");
 }
 
 TEST_F(IncomingTest, LongLinesAreCutAt255Characters) {

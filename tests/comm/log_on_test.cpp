@@ -1,5 +1,7 @@
 #include "comm/log_on.h"
 
+#include <filesystem>
+
 #include "comm/online_fixture.h"
 #include "comm/status_line.h"
 #include "comm/waits.h"
@@ -9,6 +11,17 @@ namespace quillon::comm {
 namespace {
 
 using LogOnTest = OnlineTest;
+
+// A banner that cannot be written (a full disk) leaves the last one as it was.
+TEST_F(LogOnTest, ABannerThatCannotBeWrittenLeavesTheLastOne) {
+  ASSERT_EQ(platform::dos::WriteWholeFile("MAIL.BTN", "Yesterday's banner\r\n"),
+            platform::dos::kOk);
+  std::filesystem::create_symlink("/dev/full", root + "/" + kBannerCaptureFile);
+  ASSERT_TRUE(GoToPage("400"));
+  EXPECT_EQ(FileText("MAIL.BTN"), "Yesterday's banner\r\n");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root + "/_BANNER_.$$$")));
+  HangUp();
+}
 
 TEST_F(LogOnTest, DialsLogsOnReachesThePageAndLogsOff) {
   double start = fake.Now();

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "comm/run_bound.h"
 #include "comm/session_fixture.h"
 #include "platform/serial_test_support.h"
 
@@ -134,6 +135,26 @@ TEST_F(WaitsTest, PumpForRunsForItsTimeAndStopsOnEsc) {
   PumpFor(5.0);
   EXPECT_TRUE(session.Aborted);
   EXPECT_NEAR(fake.Now(), 1.5, 0.02);
+}
+
+// A run bound to what it may receive ends once it has received more: the program is asked to
+// end, as at the end of its time, and the waits unwind.
+TEST_F(WaitsTest, ARunPastItsBoundOnWhatItReceivesEnds) {
+  SetRunBound(1);
+  auto take = [this](const std::string& bytes) {
+    Receive(bytes);
+    uint8_t byte = 0;
+    while (RxAvailable()) RxGetChar(byte);
+  };
+  for (int k = 0; k < 256; ++k) take(std::string(4096, 'x'));  // a megabyte
+  CheckKeyboardOnline();
+  EXPECT_FALSE(fake.EndRequested());
+  take("x");
+  CheckKeyboardOnline();
+  EXPECT_TRUE(fake.EndRequested());
+  CheckKeyboardOnline();
+  EXPECT_TRUE(session.Aborted);
+  EXPECT_TRUE(fake.ScreenContains("This run has received more than 1 MB (QUILLON_RUN_MB)"));
 }
 
 // A cable peer that says its last words and closes at once: the words arrive together with the

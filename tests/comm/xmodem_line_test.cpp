@@ -207,7 +207,9 @@ TEST_F(XmodemLineTest, APeersCancelBurstEndsTheDownloadAtOnce) {
   }
 }
 
-TEST_F(XmodemLineTest, DroppedCarrierEndsInACancelAfterTenTimeOuts) {
+// A line that drops in the middle of a transfer sends nothing more: the transfer ends as soon as
+// the carrier is gone, not after ten time-outs.
+TEST_F(XmodemLineTest, DroppedCarrierEndsTheTransferAtOnce) {
   SenderFarEnd::Plan plan;
   plan.hangUpAfter = 2;
   ConnectSender(Pattern(5000), plan);
@@ -215,8 +217,8 @@ TEST_F(XmodemLineTest, DroppedCarrierEndsInACancelAfterTenTimeOuts) {
   EXPECT_FALSE(XmodemReceive1K("C:\\IN.BIN"));
   EXPECT_FALSE(session.Aborted);
   EXPECT_FALSE(CarrierDetect());
-  EXPECT_EQ(xmodem.ErrorCount, 10);
-  EXPECT_LT(fake().Now() - start, 300);
+  EXPECT_LT(xmodem.ErrorCount, 2);
+  EXPECT_LT(fake().Now() - start, 15);
   EXPECT_TRUE(NothingReceived());
 }
 

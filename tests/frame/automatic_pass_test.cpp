@@ -4,6 +4,7 @@
 #include "frame/automatic_pass.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -313,6 +314,49 @@ TEST_F(AutomaticPassTest, ACarrierLostEndsThePassKeepingWhatCameAndMarkingNothin
     comm::HangUp();
     settings::state.NavigationCode = settings::kToMainMenu;
   }
+}
+
+// The call lost in the last step of a GuildHouse's work ends the pass there: the summary names
+// that GuildHouse, not the next one, which the pass never reached.
+TEST_F(AutomaticPassTest, ACallLostInAGuildHousesLastStepIsToldAtThatGuildHouse) {
+  Configure({{kAstro, ""}, {kPcProg, "C"}});
+  MarkFile("ASTRO", "MOONCALC.ZIP");
+  orviad::CallOptions options;
+  options.dropAt = "download";
+  Answer(options);
+  RunAutomaticPassOne();
+  EXPECT_TRUE(session.Aborted);
+  EXPECT_EQ(LastPassSummary(),
+            (std::vector<std::string>{
+                "OV Mail: 0 letters sent, 0 letters received",
+                "Amateur Astronomy: 0 new messages, 0 items sent, 0 files downloaded, aborted",
+                "PC Programmers: not reached"}));
+}
+
+// A step that failed without ending the call (a file that could not be written) is told on its
+// GuildHouse's line (or the mail's, for a letter's file at the log-off), and the pass goes on to
+// the next GuildHouse and its log-off, the service's questions answered.
+TEST_F(AutomaticPassTest, AFailedStepIsToldOnItsGuildHousesLine) {
+  Configure({{kAstro, ""}, {kPcProg, "C"}});
+  MarkFile("ASTRO", "MOONCALC.ZIP");
+  // The waiting mail read at the log-off meets the same fault with its letter's file.
+  settings::Config.AutoXmodem = true;
+  std::filesystem::create_directory(root + "/_XMODEM_.$$$");
+  RunAutomaticPassOne();
+  std::filesystem::remove(root + "/_XMODEM_.$$$");
+  EXPECT_FALSE(session.Aborted);
+  EXPECT_EQ(
+      LastPassSummary(),
+      (std::vector<std::string>{
+          "OV Mail: 0 letters sent, 3 letters received, 1 step failed",
+          "Amateur Astronomy: 0 new messages, 0 items sent, 0 files downloaded, 1 step failed",
+          "PC Programmers: 0 new messages, 0 items sent, 0 files downloaded"}));
+  // The queue's question was answered before the log-off.
+  const std::vector<std::string> commands = Commands();
+  ASSERT_GE(commands.size(), 2u);
+  EXPECT_EQ(commands[commands.size() - 2], "N");
+  EXPECT_EQ(commands.back(), "BYE");
+  EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
 }
 
 // A pending step that failed without an abort keeps its marks: "C" and "D" do not write fresh

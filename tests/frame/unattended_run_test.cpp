@@ -3,9 +3,17 @@
 // it leaves.
 #include "frame/unattended_run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "comm/log_on.h"
 #include "comm/serial_port.h"
+#include "comm/session_hooks.h"
 #include "frame/automatic_pass.h"
+#include "frame/startup.h"
+#include "mail/outgoing_file.h"
 #include "script/script_file.h"
 #include "script/script_fixture.h"
 #include "ui/transcript.h"
@@ -228,6 +236,45 @@ TEST_F(UnattendedRunTest, APassReportsEachGuildHouseAndEndsTheCallItLeaves) {
             "Automatic pass 1: failed, hung up (see QUILLON.LOG)\n");
   EXPECT_FALSE(comm::CarrierDetect());
   EXPECT_EQ(FileText("BILLING.TXT").size(), 86u + 44u);
+}
+
+// A work directory that takes no new file could not record what a call sends: the run makes
+// no call, so nothing waiting is sent (to be sent again by every later run), and it says why.
+TEST_F(UnattendedRunTest, ARunThatCannotRecordItsWorkMakesNoCall) {
+  comm::hooks.WorkDirectoryProblem = WorkDirectoryProblem;
+  mail::OutgoingItem letter;
+  letter.isMail = letter.mailOnly = true;
+  letter.toAddress = "J.DOE";
+  letter.subject = "Twice?";
+  int64_t position = 0;
+  ASSERT_EQ(mail::AppendItem(letter, "Once only.\r\n", "MAIL.REP", position),
+            mail::AppendResult::Appended);
+  const std::string waiting = FileText("MAIL.REP");
+  // Permissions hold the directory shut except for root, whom a directory in the way of the
+  // file the check creates stops as well.
+  const std::string probe = root + "/_PROBE_.$$$";
+  const bool asRoot = geteuid() == 0;
+  if (asRoot) {
+    std::filesystem::create_directory(probe);
+  } else {
+    chmod(root.c_str(), 0555);
+  }
+  RunOptions pass;
+  pass.pass = 2;
+  const int status = RunFromCommandLine(pass);
+  if (asRoot) {
+    std::filesystem::remove(probe);
+  } else {
+    chmod(root.c_str(), 0755);
+  }
+  EXPECT_EQ(status, kRunFailed);
+  EXPECT_TRUE(line->DialTimes.empty());
+  EXPECT_EQ(FileText("MAIL.REP"), waiting);
+  EXPECT_NE(summary.find("Automatic pass 2: failed, no call made: the work directory cannot be "
+                         "written"),
+            std::string::npos)
+      << summary;
+  comm::hooks.WorkDirectoryProblem = nullptr;
 }
 
 TEST_F(UnattendedRunTest, AMissingScriptEndsAtOnceWithAFailure) {

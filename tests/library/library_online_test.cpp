@@ -2,6 +2,7 @@
 // files downloaded by XMODEM (1K and 128) and as text byte for byte, a browse captured for the
 // off-line reader, a file the service does not know, a transfer cut off in the middle (mark
 // kept, no file), searches with results and with none, and uploads.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,15 @@ class LibraryOnlineTest : public LibraryCallTest {
   // Keys for a screen after the call: late enough that no on-line wait takes them.
   static constexpr double kAfterTheCall = 600;
 
-  // Writes the three mark files: free-form entries -1, -2, ... in the order given.
-  void WriteMarks(const std::vector<Mark>& marks) {
+  // Writes the three mark files: free-form entries -1, -2, ... in the order given, with the
+  // sizes the listing gave for them (none where `sizes` has none).
+  void WriteMarks(const std::vector<Mark>& marks, const std::vector<std::string>& sizes = {}) {
     std::string fmk, fms, ffm;
     for (size_t i = 0; i < marks.size(); ++i) {
       FileRecord record;
       bool number = !marks[i].id.empty() && marks[i].id[0] >= '0' && marks[i].id[0] <= '9';
       (number ? record.NUMBER : record.NAME) = marks[i].id;
+      if (i < sizes.size()) record.SIZE = sizes[i];
       ffm += EncodeFileRecord(record);
       int32_t markRef = kKeepMark;
       if (!marks[i].text.empty()) {
@@ -124,6 +127,76 @@ TEST_F(LibraryOnlineTest, TextFilesAreCapturedByteForByteAndUnknownFilesSpendThe
   EXPECT_FALSE(dos::FileExists("NOSUCH.TXT"));
   EXPECT_EQ(MarkRefs(), (std::vector<int32_t>{kKeepMark, kKeepMark, kKeepMark}));
   EXPECT_FALSE(dos::FileExists("_LIBTEXT.$$$"));
+}
+
+// A text that does not arrive whole (fewer or more bytes than the listing gave, a disk that
+// takes none of it) is no download: no file, the mark kept, the step counted as failed, and the
+// call goes on to its log-off.
+TEST_F(LibraryOnlineTest, ATextThatDoesNotArriveWholeKeepsItsMarkAndLeavesNoFile) {
+  const std::string content = Content("SERIAL.PAS");
+  const size_t size = content.size();
+  struct Case {
+    const char* name;
+    size_t listed;
+    bool diskFull;
+    bool arrives;
+  };
+  const Case cases[] = {{"the size given", size, false, true},
+                        {"short", size + 1, false, false},
+                        {"long", size - 1, false, false},
+                        {"disk full", size, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dos::DeleteFile("SERIAL.PAS");
+    if (c.diskFull) std::filesystem::create_symlink("/dev/full", root + "/_LIBTEXT.$$$");
+    WriteMarks({{"SERIAL.PAS", "DOWNLOAD SERIAL.PAS"}}, {std::to_string(c.listed)});
+    const int failedBefore = comm::session.FailedSteps;
+    line->Received.clear();
+    RunSteps();
+    EXPECT_EQ(dos::FileExists("SERIAL.PAS"), c.arrives);
+    if (c.arrives) {
+      EXPECT_EQ(FileText("SERIAL.PAS"), content);
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root + "/_LIBTEXT.$$$")));
+    ASSERT_EQ(MarkRefs().size(), 1u);
+    EXPECT_EQ(MarkRefs()[0] == kKeepMark, c.arrives);
+    EXPECT_EQ(Entry().ActivityFlags[settings::kFilesMarkedFlag], !c.arrives);
+    EXPECT_EQ(comm::session.FailedSteps - failedBefore, c.arrives ? 0 : 1);
+    EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
+  }
+}
+
+// A transfer whose file cannot be written (a full disk, a name that cannot be created) is
+// cancelled; the service's question after it is answered, so the next file still comes and
+// the call ends at its log-off, without waiting for a prompt the cancel threw away.
+TEST_F(LibraryOnlineTest, ATransferThatCannotBeWrittenLetsTheNextFileCome) {
+  settings::Config.UseXmodem1K = true;
+  const std::string receiving = root + "/_XMODEM_.$$$";
+  for (bool diskFull : {true, false}) {
+    SCOPED_TRACE(diskFull ? "disk full" : "cannot be created");
+    if (diskFull) {
+      std::filesystem::create_symlink("/dev/full", receiving);
+    } else {
+      std::filesystem::create_directory(receiving);
+    }
+    dos::DeleteFile("SERIAL.PAS");
+    WriteMarks({{"XMTEST.ZIP", "DOWNLOAD XMTEST.ZIP"}, {"SERIAL.PAS", "DOWNLOAD SERIAL.PAS"}});
+    const int failedBefore = comm::session.FailedSteps;
+    line->Received.clear();
+    const double start = fake.Now();
+    RunSteps();
+    EXPECT_LT(fake.Now() - start, settings::Config.TimeoutSeconds);
+    EXPECT_FALSE(dos::FileExists("XMTEST.ZIP"));
+    EXPECT_EQ(FileText("SERIAL.PAS"), Content("SERIAL.PAS"));
+    std::vector<int32_t> refs = MarkRefs();
+    ASSERT_EQ(refs.size(), 2u);
+    EXPECT_NE(refs[0], kKeepMark);
+    EXPECT_EQ(refs[1], kKeepMark);
+    EXPECT_EQ(comm::session.FailedSteps - failedBefore, 1);
+    EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
+    EXPECT_NE(line->Received.find("BYE\r"), std::string::npos);
+    std::filesystem::remove_all(receiving);
+  }
 }
 
 TEST_F(LibraryOnlineTest, ACutOffTransferKeepsItsMarkAndLeavesNoFile) {

@@ -207,8 +207,9 @@ TEST_F(CaptureTest, TheTimeOutEndsTheCaptureWithAWholeBase) {
   double start = fake.Now();
   Receive("BRO NOR\r\n");
   line.At(start + 0.1, " ************\r\nTopic 3  Half a mess");
-  ASSERT_TRUE(CaptureMessages("PCPROG", ".MSG", ".KEY", kTopicHeaderWord, kBoardSeparator,
-                              kBoardSeparatorAfterReply, "1 ?"));
+  // A listing the time-out cut short is not whole.
+  EXPECT_FALSE(CaptureMessages("PCPROG", ".MSG", ".KEY", kTopicHeaderWord, kBoardSeparator,
+                               kBoardSeparatorAfterReply, "1 ?"));
   ExpectBase(Expected({{"1 ?BRO NOR"}, {" ************"}}));
   EXPECT_FALSE(state.MessagesCaptured);
   EXPECT_GT(fake.Now() - start, 60.0);
@@ -219,8 +220,8 @@ TEST_F(CaptureTest, TheTimeOutRecoveryGivesUpOnAServiceThatNeverFallsSilent) {
   Receive("BRO NOR\r\n");
   // Quiet past the time-out, then a line every second for ten minutes.
   for (int k = 0; k < 600; ++k) line.At(start + 61 + k, "noise\r\n");
-  ASSERT_TRUE(CaptureMessages("PCPROG", ".MSG", ".KEY", kTopicHeaderWord, kBoardSeparator,
-                              kBoardSeparatorAfterReply, "1 ?"));
+  EXPECT_FALSE(CaptureMessages("PCPROG", ".MSG", ".KEY", kTopicHeaderWord, kBoardSeparator,
+                               kBoardSeparatorAfterReply, "1 ?"));
   ExpectBase(Expected({{"1 ?BRO NOR"}}));
   EXPECT_NEAR(fake.Now() - start, 120.0, 3.0);
   EXPECT_FALSE(comm::session.Aborted);
@@ -230,8 +231,8 @@ TEST_F(CaptureTest, EscEndsTheCapture) {
   Receive("BRO NOR\r\n");
   line.At(fake.Now() + 0.1, "first\r\nsecond");
   fake.PressKey(27, 5.0);
-  ASSERT_TRUE(CaptureMessages("PCPROG", ".MSG", ".KEY", kTopicHeaderWord, kBoardSeparator,
-                              kBoardSeparatorAfterReply, "1 ?"));
+  EXPECT_FALSE(CaptureMessages("PCPROG", ".MSG", ".KEY", kTopicHeaderWord, kBoardSeparator,
+                               kBoardSeparatorAfterReply, "1 ?"));
   EXPECT_TRUE(comm::session.Aborted);
   ExpectBase(Expected({{"1 ?BRO NOR"}, {"first"}}));
 }
@@ -246,6 +247,47 @@ TEST_F(CaptureTest, AFullDiskIsReportedAndTheCaptureReadsOnToThePrompt) {
   EXPECT_FALSE(state.MessagesCaptured);
   // The index holds only its end marker: no entry points at text that is not there.
   EXPECT_EQ(FileText("PCPROG.KEY"), EncodeIndexEntry(0));
+}
+
+// A listing that passes the bound on one capture is stored no further, and the capture ends at
+// once however long the service would go on; the line is recovered as after a time-out.
+TEST_F(CaptureTest, AListingPastItsBoundEndsTheCapture) {
+  fake.SetEnv("QUILLON_CAPTURE_MB", "1");
+  const double start = fake.Now();
+  Receive("BRO NOR\r\n");
+  const std::string block = std::string(62, 'x') + "\r\n";  // 64 bytes a line
+  std::string piece;
+  for (int k = 0; k < 64; ++k) piece += block;  // 4 KB, a hundred times a second
+  for (int k = 1; k <= 384; ++k) line.At(start + 0.01 * k, piece);
+  EXPECT_FALSE(CaptureMessages("PCPROG", ".MSG", ".KEY", kTopicHeaderWord, kBoardSeparator,
+                               kBoardSeparatorAfterReply, "1 ?"));
+  const auto size = static_cast<int64_t>(FileText("PCPROG.MSG").size());
+  EXPECT_GT(size, 1024 * 1024);
+  EXPECT_LE(size, 1024 * 1024 + 64 + 11);
+  // The rest is taken in until the line is quiet: two seconds after the service stopped.
+  EXPECT_LT(fake.Now() - start, 7.0);
+  EXPECT_TRUE(fake.ScreenContains("The listing passed 1 MB (QUILLON_CAPTURE_MB)"));
+}
+
+// A message file at the largest size its 32-bit offsets allow takes no more lines, and says so;
+// its index keeps its one end marker.
+TEST_F(CaptureTest, AMessageFileAtItsLargestSizeTakesNoMore) {
+  const int64_t largest = 0x7FFFFFFF;
+  {
+    std::string first = "1 ?BRO NOR\r\n";
+    ASSERT_EQ(platform::dos::WriteWholeFile("PCPROG.MSG", first), platform::dos::kOk);
+    std::filesystem::resize_file(root + "/PCPROG.MSG", largest - 5);
+    ASSERT_EQ(platform::dos::WriteWholeFile(
+                  "PCPROG.KEY",
+                  EncodeIndexEntry(0) + EncodeIndexEntry(static_cast<int32_t>(largest - 5))),
+              platform::dos::kOk);
+  }
+  EXPECT_FALSE(CaptureBoard(kBoardListing));
+  EXPECT_EQ(static_cast<int64_t>(std::filesystem::file_size(root + "/PCPROG.MSG")), largest - 5);
+  EXPECT_EQ(FileText("PCPROG.KEY"),
+            EncodeIndexEntry(0) + EncodeIndexEntry(static_cast<int32_t>(largest - 5)));
+  EXPECT_TRUE(fake.ScreenContains("PCPROG.MSG has reached the largest size it can have"));
+  std::filesystem::remove(root + "/PCPROG.MSG");
 }
 
 }  // namespace

@@ -138,25 +138,31 @@ TEST_F(EditListTest, AnAbandonedEditChangesNothing) {
   EXPECT_EQ(FileText("PCPROG.REP"), before);
 }
 
-TEST_F(EditListTest, ADamagedFileShowsItsWholeItemsAndLosesNothing) {
+// A damaged file is repaired as the list opens: the user is told where its damaged part went,
+// the whole items are listed, and an edited item is saved again.
+TEST_F(EditListTest, ADamagedFileIsRepairedLosingNothing) {
   AddBoardItems();
   const std::string bytes = FileText("PCPROG.REP");
-  // The topic's record cut short: the items before it are whole.
-  ASSERT_EQ(dos::WriteWholeFile("PCPROG.REP", bytes.substr(0, bytes.size() - 30)), dos::kOk);
-  const std::string damaged = FileText("PCPROG.REP");
-  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("is damaged")); });
+  mail::OutgoingChain sound = mail::ReadOutgoingChain(bytes);
+  ASSERT_GE(sound.items.size(), 2u);
+  // The last record cut short: the items before it are whole.
+  const std::string damaged = bytes.substr(0, bytes.size() - 30);
+  ASSERT_EQ(dos::WriteWholeFile("PCPROG.REP", damaged), dos::kOk);
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("PCPROG.BAD")); });
   Key(" ");
   fake.Then([&] { EXPECT_EQ(Text(4, 3, 6), "Letter"); });
   Scan(scan::kDown);
   Key("E");
-  Esc();  // saving cannot append to the damaged file: the user is told and stays in the form
-  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("is damaged")); });
-  Key(" ");
-  Ctrl('A');
-  Key("Y");
+  Esc();  // saved as it is: the edited item goes to the end of the repaired file
   Esc();
   EditList(false);
-  EXPECT_EQ(FileText("PCPROG.REP"), damaged);
+  const int64_t cut = sound.items.back().position;
+  EXPECT_EQ(FileText("PCPROG.BAD"), damaged.substr(static_cast<size_t>(cut)));
+  mail::OutgoingChain chain = mail::ReadOutgoingChain(FileText("PCPROG.REP"));
+  EXPECT_FALSE(chain.damaged);
+  // The whole items, and the edited letter at the end.
+  EXPECT_EQ(chain.items.size(), sound.items.size() - 1 + 1);
+  EXPECT_TRUE(chain.items.back().record.isMail);
 }
 
 // Beyond 100 waiting items the list holds the first 100; only they are written back, so the

@@ -149,6 +149,46 @@ TEST_F(MailSendingTest, ChangedRepliesGoOutAsNewLetters) {
             (std::vector<std::string>{"M.PENHALE", "cc T.MEMBER"}));
 }
 
+// A letter whose "*S" went out but whose answer was lost stays, marked in doubt. The next call
+// sends it again only when the user says so; with nobody at the keyboard it is kept, and the
+// letters after it wait too.
+TEST_F(MailSendingTest, ALetterWhoseAnswerWasLostIsNotSimplySentAgain) {
+  OutgoingItem letter;
+  letter.toAddress = "T.MEMBER";
+  letter.subject = "Only once";
+  Add(letter, "Is this here twice?\r\n");
+  line->OnByte = [this](uint8_t) {
+    if (line->Received.ends_with("*S\r") && line->DropAt == platform::kForever) {
+      line->SilentFrom = line->DropAt = fake.Now();
+    }
+  };
+  SendMail();
+  OutgoingChain chain;
+  ASSERT_EQ(LoadOutgoingChain("MAIL.REP", chain), dos::kOk);
+  ASSERT_EQ(chain.items.size(), 1u);
+  EXPECT_TRUE(chain.items[0].record.inDoubt);
+  EXPECT_EQ(Sent("Only once").body, "Is this here twice?");
+
+  line->OnByte = nullptr;
+  line->SilentFrom = line->DropAt = platform::kForever;
+  comm::HangUp();
+  // Nobody at the keyboard: kept, nothing sent.
+  fake.SetUnattended(true);
+  const std::string waiting = FileText("MAIL.REP");
+  const int failedBefore = session.FailedSteps;
+  line->Received.clear();
+  SendMail();
+  EXPECT_EQ(FileText("MAIL.REP"), waiting);
+  EXPECT_EQ(session.FailedSteps - failedBefore, 1);
+  EXPECT_EQ(SentAfter("ENTER"), "");
+  // The user says it reached Orvia: it is done, and not sent.
+  fake.SetUnattended(false);
+  fake.TypeText("N");
+  SendMail();
+  EXPECT_FALSE(dos::FileExists("MAIL.REP"));
+  EXPECT_EQ(SentAfter("ENTER"), "");
+}
+
 TEST_F(MailSendingTest, ALetterWhoseFileDidNotGoThroughStaysWaiting) {
   ASSERT_EQ(dos::WriteWholeFile("NOTES.TXT", std::string(1000, 'n')), dos::kOk);
   orviad::CallOptions options;

@@ -2,6 +2,7 @@
 // written and read back, damaged files, the append that never loses an item, the tidy-up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,7 +206,10 @@ TEST_F(OutgoingFileTest, ItemsOfEveryKindReadBackFieldByField) {
   EXPECT_EQ(chain.items[0].TextStart(), chain.items[1].position);  // a forward has no text
 }
 
-TEST_F(OutgoingFileTest, DamagedFilesGiveTheirWholeItemsAndAreNeverWritten) {
+// A damaged file gives its whole items and is not appended to as it is; repaired, it keeps its
+// whole items alone (the last ending the chain), its damaged part is added to PCPROG.BAD, and
+// it takes new items again. Where the damaged part cannot be kept, nothing changes.
+TEST_F(OutgoingFileTest, DamagedFilesKeepTheirWholeItemsAndTheDamagedPartAside) {
   Append(EveryKind()[5].first, "\x14\r\nfirst\r\n");
   const int64_t second = Append(EveryKind()[1].first, "\x14\r\nsecond\r\n");
   Append(EveryKind()[3].first, "\x14\r\nthird\r\n");
@@ -237,6 +241,8 @@ TEST_F(OutgoingFileTest, DamagedFilesGiveTheirWholeItemsAndAreNeverWritten) {
     OutgoingChain chain = ReadOutgoingChain(c.bytes);
     EXPECT_TRUE(chain.damaged);
     EXPECT_EQ(chain.items.size(), c.wholeItems);
+    const size_t wholeSize =
+        chain.items.empty() ? 0 : static_cast<size_t>(chain.items.back().textEnd);
 
     ASSERT_EQ(dos::WriteWholeFile("PCPROG.REP", c.bytes), dos::kOk);
     Append(EveryKind()[6].first, "new\r\n", AppendResult::Damaged);
@@ -246,6 +252,34 @@ TEST_F(OutgoingFileTest, DamagedFilesGiveTheirWholeItemsAndAreNeverWritten) {
     TidyOutgoingItems();
     EXPECT_TRUE(dos::FileExists("PCPROG.REP"));
     EXPECT_TRUE(Waiting());
+
+    // The damaged part cannot be kept: the file stays as it is.
+    ASSERT_EQ(dos::WriteWholeFile("PCPROG.REP", c.bytes), dos::kOk);
+    std::filesystem::create_directory(drive.Root() + "/PCPROG.BAD");
+    EXPECT_EQ(RepairOutgoingItems("PCPROG.REP", chain), DamagedFileMessage("PCPROG.REP"));
+    EXPECT_EQ(Bytes(), c.bytes);
+    std::filesystem::remove(drive.Root() + "/PCPROG.BAD");
+
+    // Repaired: nothing is lost, what is whole stays in place.
+    ASSERT_EQ(dos::WriteWholeFile("PCPROG.BAD", "before"), dos::kOk);
+    EXPECT_EQ(RepairOutgoingItems("PCPROG.REP", chain),
+              "File PCPROG.REP was damaged: its whole items are kept, and its damaged part was "
+              "moved to PCPROG.BAD.");
+    EXPECT_EQ(Bytes("PCPROG.BAD"), "before" + c.bytes.substr(wholeSize));
+    EXPECT_FALSE(chain.damaged);
+    ASSERT_EQ(chain.items.size(), c.wholeItems);
+    EXPECT_EQ(dos::FileExists("PCPROG.REP"), c.wholeItems > 0);
+    const std::string repaired = Bytes();
+    EXPECT_EQ(repaired.size(), wholeSize);
+    for (size_t i = 0; i < c.wholeItems; ++i) {
+      EXPECT_EQ(chain.items[i].position, whole.items[i].position);
+      EXPECT_EQ(chain.items[i].record.nextItem,
+                i + 1 < c.wholeItems ? whole.items[i].record.nextItem : 0);
+    }
+    const int64_t added = Append(EveryKind()[6].first, "new\r\n");
+    EXPECT_EQ(added, static_cast<int64_t>(wholeSize));
+    EXPECT_FALSE(ReadOutgoingChain(Bytes()).damaged);
+    dos::DeleteFile("PCPROG.BAD");
   }
 }
 
