@@ -22,6 +22,7 @@
 #include "platform/platform.h"
 #include "script/script_file.h"
 #include "script/script_state.h"
+#include "search/search_hooks.h"
 #include "settings/config_file.h"
 #include "settings/program_state.h"
 #include "settings/switches.h"
@@ -63,6 +64,8 @@ StartResult InitialiseProgram() {
   comm::InitialiseTerminal();  // installs the editor's file-name and key hooks
   mail::InitialiseMail();      // the message base and the reader
   mail::InstallMailHooks();    // the waiting mail read at log-off and in terminal mode
+  // The search index after each capture, the reader's export.
+  search::InstallSearchHooks();
   board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.
