@@ -3,6 +3,8 @@
 // only in an archive opens in the file reader at its line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "board/board_state.h"
 #include "mail/capture_engine.h"
 #include "mail/offline_reader.h"
@@ -102,6 +104,28 @@ TEST_F(SearchScreenTest, AQueryNotUnderstoodOrNothingFoundIsSaid) {
   fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("No message holds what you")); });
   Key(" \x1b");
   SearchScreen();
+}
+
+TEST_F(SearchScreenTest, TheReaderExportsTheMessageInViewOrTheWholeBase) {
+  InstallSearchHooks();
+  settings::state.CurrentGuildHouse = 1;
+  Key("xm1\r");  // the message in view, as an mbox, into the name offered
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("1 message exported, 0 already")); });
+  Key(" ");
+  fake.Then([&] { EXPECT_NE(Row(3).find("message 1 of 2)"), std::string::npos) << Row(3); });
+  Key("xb1\r");  // the whole base: only the other message is new
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("1 message exported, 1 already")); });
+  Key(" xb2\r");  // into a Maildir folder
+  fake.Then([&] { EXPECT_TRUE(fake.ScreenContains("2 messages exported, 0")); });
+  Key(" x\x1b\x1b");  // Esc leaves the export, then the reader
+  mail::ReadMessagesOffline(false);
+  const std::string mbox = FileText("QUILLON.MBX");
+  EXPECT_NE(mbox.find("Message-ID: <b615.2.1.1@orvia.invalid>"), std::string::npos);
+  EXPECT_NE(mbox.find("Message-ID: <b615.2.1.2@orvia.invalid>"), std::string::npos);
+  EXPECT_EQ(std::filesystem::directory_iterator(drive.Path() / "MAILDIR" / "new")->path().empty(),
+            false);
+  mail::captureHooks = {};
+  mail::readerHooks = {};
 }
 
 TEST_F(SearchScreenTest, ACaptureBringsTheIndexUpToDate) {
