@@ -100,9 +100,10 @@ void WriteBase(const std::string& stem, int64_t bytes, Words& words) {
   index << mail::EncodeIndexEntry(offset);
 }
 
+// The command's output goes through a pipe: grep writing to /dev/null stops at the first match.
 double TimeCommand(const std::string& command) {
   Clock::time_point start = Clock::now();
-  if (std::system((command + " >/dev/null 2>&1").c_str()) == -1) return -1;
+  if (std::system((command + " 2>&1 | cat >/dev/null").c_str()) == -1) return -1;
   return Seconds(start);
 }
 
@@ -175,9 +176,10 @@ int main(int argc, char** argv) {
     std::sort(allTimes.begin(), allTimes.end());
     const double grepSeconds = TimeCommand(grep + word + " *.MSG");
     std::printf(
-        "search \"%s\": %zu messages, median %.2f ms (goal < 50); grep -rciw %.0f ms "
-        "(%.0f times the search, goal 20)",
-        word.c_str(), hits.size(), times[2], grepSeconds * 1000, grepSeconds * 1000 / times[2]);
+        "search \"%s\": %zu messages, median %.2f ms for the first 5000 (goal < 50), %.2f ms "
+        "for all; grep -ciw %.0f ms (%.0f times the search, goal 20)",
+        word.c_str(), hits.size(), times[2], allTimes[2], grepSeconds * 1000,
+        grepSeconds * 1000 / times[2]);
     if (ripgrep) {
       const double rg = TimeCommand("cd '" + drive.Root() + "' && rg -ciw -g '*.MSG' " + word);
       std::printf("; rg -ciw %.0f ms (%.0f times)", rg * 1000, rg * 1000 / times[2]);
