@@ -2,7 +2,7 @@
 # Installs the Debian packages Quillon needs to build, run and test (only those missing).
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libsqlite3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev lrzsz socat tmux clang locales python3-dbfread)
+          libbenchmark-dev lrzsz socat tmux clang locales python3-dbfread mutt)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -3,6 +3,8 @@
 # layers. The layers, lowest first; the folders on one line form one layer. The subsystems of
 # the off-line half share a layer because they call each other's operations (the board's
 # topic list serves the reader, the reader's capture engine serves the board and the library).
+# The search over every message base stands above them: it reads the message bases and opens
+# the reader, and the capture and the reader reach it through hooks it installs.
 layers=(
   "platform"
   "ui"
@@ -10,6 +12,7 @@ layers=(
   "editor util"
   "comm"
   "mail library board account script"
+  "search"
   "frame launcher"
 )
 set -euo pipefail

@@ -15,6 +15,7 @@
 #include "script/interpreter.h"
 #include "script/script_menu.h"
 #include "script/script_state.h"
+#include "search/search_screen.h"
 #include "settings/program_state.h"
 #include "ui/get_key.h"
 #include "ui/menu_screen.h"
@@ -81,6 +82,7 @@ void DrawMainMenu() {
   ui::MenuOption(" F2", "OV Mail menu");
   ui::MenuOption(" F3", "Miscellaneous operations");
   ui::MenuOption(" F4", "Terminal menu");
+  ui::MenuOption("  S", "Search all messages");
   ui::CursorUpOneRow();
   ui::MenuHeading("Automated tasks:");
   ui::MenuOption("1-2", "Perform automatic pass 1 or 2");
@@ -125,6 +127,9 @@ bool MainMenu() {
       redraw = true;
     } else if (key >= 'A' && key <= 'K') {
       ChooseGuildHouse(key);
+    } else if (key == 'S') {
+      search::SearchScreen();
+      redraw = true;
     } else if (key == 0) {
       redraw = FunctionKey(ui::ReadKeyCode());
     }

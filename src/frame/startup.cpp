@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "script/script_file.h"
 #include "script/script_state.h"
+#include "search/search_hooks.h"
 #include "settings/config_file.h"
 #include "settings/program_state.h"
 #include "settings/switches.h"
@@ -80,6 +81,8 @@ StartResult InitialiseProgram() {
   mail::InitialiseMail();      // the message base and the reader
   mail::InstallMailHooks();    // the waiting mail read at log-off and in terminal mode
   comm::hooks.WorkDirectoryProblem = WorkDirectoryProblem;
+  // The search index after each capture, the reader's export.
+  search::InstallSearchHooks();
   board::InitialiseBoard();
   // The other subsystems initialise here, in this order: GuildHouse on-line operations; reader
   // and mail; bulletin board; scripts; account services.

@@ -148,6 +148,8 @@ std::vector<board::TopicRecord> MergeSubjects(
 
 }  // namespace
 
+CaptureHooks captureHooks;
+
 bool CaptureMessages(const std::string& stem, const std::string& messageExt,
                      const std::string& indexExt, const std::string& headerWord,
                      const std::string& separator1, const std::string& separator2,
@@ -205,6 +207,8 @@ bool CaptureMessages(const std::string& stem, const std::string& messageExt,
                               board::topics.CategoryNames, MergeSubjects(capture.subjects));
   }
   board::FreeTopicList();
+  if (captureHooks.Captured && capture.writer.StoredHeaders() > 0)
+    captureHooks.Captured(stem + messageExt);
   return whole;
 }
 

@@ -3,6 +3,7 @@
 // way it keeps the category names and topic subjects it sees and the letters that carry files.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace quillon::mail {
@@ -14,6 +15,13 @@ inline constexpr const char* kBoardSeparatorAfterReply = " ------------";
 inline constexpr const char* kMailHeaderWord = "Item";
 inline constexpr const char* kMailSeparator = "=END=";
 inline constexpr const char* kLibraryHeaderWord = "Number:";
+
+// Called after a capture that stored messages, with the message file it stored them in, so that
+// the search index takes them in at once. The search subsystem installs it at start-up.
+struct CaptureHooks {
+  std::function<void(const std::string& messageFile)> Captured;
+};
+extern CaptureHooks captureHooks;
 
 // Captures the service's output into stem + messageExt and stem + indexExt until the prompt
 // line endPrompt comes (or the time-out, Esc, the loss of the carrier). On line, just after the

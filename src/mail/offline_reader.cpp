@@ -145,6 +145,12 @@ void OrdinaryKey(ReaderRun& run, uint8_t key) {
     case 'N':
       SearchMessagesAgain(run);
       break;
+    case 'X':
+      if (!run.Library() && readerHooks.ExportMessages) {
+        readerHooks.ExportMessages(WorkFile(false, false), run.Bounds.f, run.Bounds.e);
+        ShowMessageNumber(run, run.c, run.t);
+      }
+      break;
     default:
       break;
   }
@@ -166,7 +172,8 @@ void ReadKeys(ReaderRun& run) {
 }
 
 // Opens the base and shows its messages until the user leaves.
-void ReadBase(ReaderRun& run, const std::string& messageFile, const std::string& indexFile) {
+void ReadBase(ReaderRun& run, const std::string& messageFile, const std::string& indexFile,
+              int32_t firstMessage) {
   if (!OpenMessageBaseFiles(messageFile, indexFile)) return;
   AutoSaveAndMarkRead(run, messageFile);
   int error = ScanMessageBase(run.Mode, run.Layout);
@@ -175,7 +182,7 @@ void ReadBase(ReaderRun& run, const std::string& messageFile, const std::string&
     ui::MessageBox(DisagreementText(run, messageFile, indexFile));
   if (run.Library() && run.Marks.Fresh) CreateBrowseMarks(run);
   if (run.m() == 0) return;
-  ShowMessageNumber(run, 1);
+  ShowMessageNumber(run, firstMessage);
   ReadKeys(run);
 }
 
@@ -185,7 +192,9 @@ std::string ReaderMessageFile(bool libraryMode) {
   return WorkFile(libraryMode, false);
 }
 
-void ReadMessagesOffline(bool libraryMode) {
+ReaderHooks readerHooks;
+
+void ReadMessagesOffline(bool libraryMode, int32_t firstMessage) {
   settings::GuildHouseEntry& entry = CurrentEntry();
   entry.ActivityFlags[settings::kNewMessagesFlag] = false;
   ReaderRun run;
@@ -198,7 +207,7 @@ void ReadMessagesOffline(bool libraryMode) {
     ui::MessageBox("The file marks of " + entry.WorkFileBase + " cannot be opened.");
     return;
   }
-  ReadBase(run, WorkFile(libraryMode, false), WorkFile(libraryMode, true));
+  ReadBase(run, WorkFile(libraryMode, false), WorkFile(libraryMode, true), firstMessage);
   CloseMessageBaseFiles();
   if (libraryMode) entry.ActivityFlags[settings::kFilesMarkedFlag] = CloseLibraryMarks(run);
 }

@@ -113,7 +113,11 @@ void FileReader(const std::string& fileName, const std::string& extractDefault) 
   } else {
     DrawReaderFrame(session);
     session.View.LineCount = session.LastLine();
-    if (state.ReaderStartAtEnd) GoToListEnd(session.View);
+    if (state.ReaderStartAtEnd) {
+      GoToListEnd(session.View);
+    } else if (state.ReaderStartLine > 0) {
+      CentreOnLine(session.View, std::min(state.ReaderStartLine, session.View.LineCount));
+    }
     DrawReaderWindow(session);
     if (session.Error != dos::kOk) {
       ShowReadError(session);

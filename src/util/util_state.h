@@ -28,6 +28,7 @@ struct State {
   ui::ScreenBuffer ShellScreen;
   int ShellResult = 0;
   bool ReaderStartAtEnd = false;  // set by a caller of FileReader to open at the file's end
+  int64_t ReaderStartLine = 0;    // set by a caller of FileReader to open at that line (1-based)
 };
 
 extern State state;

@@ -27,6 +27,7 @@ TEST_F(MainMenuTest, DrawnAsLaidOut) {
       "    F2 OV Mail menu",
       "    F3 Miscellaneous operations",
       "    F4 Terminal menu",
+      "     S Search all messages",
       " Automated tasks:",
       "   1-2 Perform automatic pass 1 or 2",
       "   3-9 Perform user script",
@@ -39,7 +40,6 @@ TEST_F(MainMenuTest, DrawnAsLaidOut) {
       "   Alt-F8  File reader",
       "   Alt-F9  Exit Quillon (^Q)",
       "   Alt-F10 Visit DOS",
-      "",
       "",
   };
   EXPECT_EQ(Text(3, 1, 39), "\xDA\xC4 Main menu " + std::string(25, '\xC4') + "\xBF");
@@ -145,6 +145,7 @@ TEST_F(MainMenuTest, KeysThatLeaveTheMenu) {
        "\x1b"},
       {"F6", platform::MakeKeyWord(scan::F(6), 0), "GuildHouse", "\x1b"},
       {"F7", platform::MakeKeyWord(scan::F(7), 0), "Script menu", "\x1b"},
+      {"S", platform::KeyForChar('s'), "Search all messages: every GuildHouse", "\x1b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -90,15 +90,16 @@ TEST_F(HelpTest, F1OnTheMainMenuOpensItsPageFromTheFileBesideTheProgram) {
   fake.PressScan(scan::kF1);
   fake.Then([&] {
     // Placed from the cursor in "Command [ ]" (12, 24), moved up to end on row 24.
-    EXPECT_EQ(Cell(13, 7).ch, kTopLeft);
-    EXPECT_EQ(Text(8, 15, 35), "Every visit to Quillon starts here.");
-    EXPECT_EQ(Attr(15, 8), ui::Colour(ui::kTextColour));
-    EXPECT_EQ(Text(11, 42, 14), " user scripts ");
-    EXPECT_EQ(Attr(42, 11), ui::Colour(ui::kSelectedColour));
-    EXPECT_EQ(Text(12, 26, 26), " Miscellaneous operations ");
-    EXPECT_EQ(Attr(26, 12), ui::Colour(ui::kListColour));
-    EXPECT_EQ(Text(14, 26, 15), " Quillon setup ");
-    EXPECT_EQ(Attr(26, 14), ui::Colour(ui::kListColour));
+    EXPECT_EQ(Cell(13, 6).ch, kTopLeft);
+    EXPECT_EQ(Text(7, 15, 35), "Every visit to Quillon starts here.");
+    EXPECT_EQ(Attr(15, 7), ui::Colour(ui::kTextColour));
+    EXPECT_EQ(Text(10, 42, 14), " user scripts ");
+    EXPECT_EQ(Attr(42, 10), ui::Colour(ui::kSelectedColour));
+    EXPECT_EQ(Text(11, 26, 26), " Miscellaneous operations ");
+    EXPECT_EQ(Attr(26, 11), ui::Colour(ui::kListColour));
+    EXPECT_EQ(Text(13, 26, 15), " Quillon setup ");
+    EXPECT_EQ(Attr(26, 13), ui::Colour(ui::kListColour));
+    EXPECT_EQ(Text(16, 26, 21), " search all messages ");
     EXPECT_EQ(Text(23, 55, 10), " Hot keys ");
     EXPECT_EQ(Attr(55, 23), ui::Colour(ui::kListColour));
     EXPECT_FALSE(fake.Video().CursorVisible());
