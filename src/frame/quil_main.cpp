@@ -8,6 +8,7 @@
 #include "frame/startup.h"
 #include "frame/unattended_run.h"
 #include "platform/host/host_platform.h"
+#include "quil_help.h"
 #include "ui/message_box.h"
 #include "util/clock_start.h"
 #include "util/program_info.h"
@@ -15,37 +16,7 @@
 
 namespace {
 
-constexpr quillon::util::ProgramInfo kInfo = {
-    "quil", "[SWITCHES] [--pass N | --script N] [--headless]",
-    "Quillon, the off-line front end for the Orvia online service. It keeps QUILLON.CFG and\n"
-    "its work files in the current directory. Switches may start with / or -, in any case:\n"
-    "\n"
-    "  /V      write the screen through the BIOS (must come first)\n"
-    "  /7      never change the video mode\n"
-    "  /MR     reset the modem once at start-up\n"
-    "  /X      clear the throughput statistics\n"
-    "  /LF     show every line feed received on line\n"
-    "  /Dn     wait n milliseconds (0-200) between the characters of a modem command\n"
-    "  /LSn    log on by running user script n (3-9) instead of dialling\n"
-    "  /K      wait for a key after start-up\n"
-    "  /NC     no clock on the screen\n"
-    "  /CC     report the clock's stack use at the end\n"
-    "\n"
-    "Runs without anybody at the keyboard (from cron, for example):\n"
-    "\n"
-    "  --pass N     carry out automatic pass N (1 or 2) and end\n"
-    "  --script N   run user script N (3-9) and end\n"
-    "  --headless   draw no screen and read no keys; taken as well when the standard\n"
-    "               output is not a terminal\n"
-    "\n"
-    "Such a run appends what the on-line window shows to QUILLON.LOG, writes a summary to\n"
-    "the standard output (after a pass, a line for the mail and one per GuildHouse first)\n"
-    "and ends with the status 0 when it was done and logged off, 2 when\n"
-    "the service could not be reached, 3 when the log-on was refused, 4 when it was aborted\n"
-    "or failed, 5 when another run is using the directory, 1 for a bad command line.\n"
-    "\n"
-    "  --help     show this help and end\n"
-    "  --version  show the version and end\n"};
+constexpr quillon::util::ProgramInfo kInfo = {"quil", kHelpText};
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "quil: %s\n", message.c_str());
