@@ -6,7 +6,8 @@
 //                                    program with a serial cable (tcp:) dials the service
 //
 // The database (--db, default orviad.db in the current directory) is built from the seed file
-// (--seed, default orvia_world.seed beside the executable) on first start.
+// (--seed, default orvia_world.seed beside the executable or in its installation's
+// share/quillon) on first start.
 #include <unistd.h>
 
 #include <csignal>
@@ -17,49 +18,27 @@
 
 #include "core/call_options.h"
 #include "core/service.h"
+#include "orviad_help.h"
 #include "server/server.h"
 
 namespace {
 
 using quillon::orviad::CallOptions;
 
-constexpr const char* kUsage =
-    "usage: orviad (--listen HOST:PORT | --stdio) [options]\n"
-    "\n"
-    "  --listen HOST:PORT  serve calls over TCP, e.g. --listen 127.0.0.1:2323 (port 0: any)\n"
-    "  --stdio             serve one call on standard input and output\n"
-    "  --modem             answer each line with a Hayes-style modem: AT commands, and\n"
-    "                      ATD<any number> connects to the service after 2 s\n"
-    "  --db FILE           the service's database (default: orviad.db)\n"
-    "  --seed FILE         the world a new database starts from\n"
-    "                      (default: orvia_world.seed beside this program)\n"
-    "  --today YYMMDD      the service's date, stamped on what calls store\n"
-    "                      (default: the host's date at each call)\n"
-    "\n"
-    "Behaviour of every call, for tests:\n"
-    "  --speed BPS         pace the output at BPS bytes per second\n"
-    "  --slow SECONDS      answer every line this much later\n"
-    "  --reject-once TEXT  reject the first command beginning TEXT with \"Unrec...\"\n"
-    "  --reject-choice-once TEXT  the same with \"Choice no...\"\n"
-    "  --prime-time        announce PRIME TIME\n"
-    "  --mail-waiting      announce waiting mail\n"
-    "  --listing-without-end\n"
-    "                      end a library's file list at the prompt, with no end line\n"
-    "  --notice NAME       deliver a notice from NAME\n"
-    "  --drop-at POINT     drop the carrier at logon, greeting, move, text, download,\n"
-    "                      upload, mail, bye or password (a new password stored)\n"
-    "  --noise RATE[:SEED] replace this share of the bytes sent by random ones\n"
-    "  --idle SECONDS      hang up after this long without input (default 900)\n"
-    "  --help, --version\n";
-
+// The seed beside the program (a build tree), or else in the data directory of an
+// installation: share/quillon beside the bin/ that holds the program.
 std::string DefaultSeed() {
+  constexpr const char* kSeed = "orvia_world.seed";
   char path[4096];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "orvia_world.seed";
+  if (length <= 0) return kSeed;
   std::string exe(path, static_cast<std::size_t>(length));
   std::size_t slash = exe.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) +
-         "/orvia_world.seed";
+  std::string directory = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+  std::string beside = directory + "/" + kSeed;
+  std::string installed = directory + "/../share/quillon/" + kSeed;
+  return access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0 ? installed
+                                                                                   : beside;
 }
 
 bool ParseNumber(const std::string& text, double& value) {
@@ -93,7 +72,7 @@ int main(int argc, char** argv) {
     std::string text;
     double number = 0;
     if (arg == "--help") {
-      std::cout << kUsage;
+      std::cout << kHelpText;
       return 0;
     } else if (arg == "--version") {
       std::cout << "orviad 1.01\n";

@@ -4,6 +4,7 @@
 
 #include "launcher/launcher.h"
 #include "platform/host/host_platform.h"
+#include "quillon_help.h"
 #include "ui/screen.h"
 #include "util/hook_table.h"
 #include "util/program_info.h"
@@ -11,14 +12,7 @@
 
 namespace {
 
-constexpr quillon::util::ProgramInfo kInfo = {
-    "quillon", "[SWITCHES]",
-    "Shows the Quillon title picture and starts the main program, quil, with the same\n"
-    "switches. quil is looked for next to quillon, then in the current directory.\n"
-    "Run quil --help for the switches.\n"
-    "\n"
-    "  --help     show this help and end\n"
-    "  --version  show the version and end\n"};
+constexpr quillon::util::ProgramInfo kInfo = {"quillon", kHelpText};
 
 }  // namespace
 

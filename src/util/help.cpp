@@ -5,6 +5,7 @@
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/shipped_files.h"
 #include "ui/colours.h"
 #include "ui/get_key.h"
 #include "ui/menu_screen.h"
@@ -77,7 +78,7 @@ void ShowHelp() {
   ui::SaveCursor(cursor, shape);
   ui::NoCursor();
   HelpFile file;
-  int error = file.Open(kHelpFileName, platform::Current().ProgramDirectory());
+  int error = file.Open(kHelpFileName, platform::ShippedFileDirectories());
   if (error == platform::dos::kFileNotFound || error == platform::dos::kPathNotFound) {
     ui::MessageBox("Help is not available: " + std::string(kHelpFileName) + " was not found.");
   } else if (error != platform::dos::kOk) {

@@ -9,7 +9,8 @@
 
 namespace quillon::util {
 
-// The help file: in the current directory, or else beside the program.
+// The help file: in the current directory, or else where the program's shipped files are (beside
+// the program, or in the data directory of an installation).
 inline constexpr const char* kHelpFileName = "QUILLON.HLP";
 
 // Installs ShowHelp as GetKey's F1 hook; help is not open.

@@ -31,13 +31,16 @@ std::string TitleAt(const HelpFile& file, uint64_t text) {
 
 }  // namespace
 
-int HelpFile::Open(const std::string& dosName, const std::string& hostDirectory) {
+int HelpFile::Open(const std::string& dosName, const std::vector<std::string>& hostDirectories) {
   bytes_.clear();
   int error = dos::ReadWholeFile(dosName, bytes_);
-  if (error == dos::kOk || hostDirectory.empty()) return error;
-  dos::DosFile file;
-  error = file.OpenHostPath(hostDirectory + "/" + dosName, dos::DosFile::Access::Read);
-  if (error == dos::kOk) error = dos::ReadWholeFile(file, bytes_);
+  for (const std::string& directory : hostDirectories) {
+    if (error != dos::kFileNotFound && error != dos::kPathNotFound) break;
+    bytes_.clear();
+    dos::DosFile file;
+    error = file.OpenHostPath(directory + "/" + dosName, dos::DosFile::Access::Read);
+    if (error == dos::kOk) error = dos::ReadWholeFile(file, bytes_);
+  }
   return error;
 }
 

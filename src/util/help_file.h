@@ -22,9 +22,10 @@ inline constexpr int kMaxHelpReferences = 20;
 
 class HelpFile {
  public:
-  // Reads the help file: dosName in the current directory, or when it cannot be read there the
-  // file of that name in hostDirectory (empty for none). Returns the DOS error of the last try.
-  int Open(const std::string& dosName, const std::string& hostDirectory);
+  // Reads the help file: dosName in the current directory, or when it is not there the file of
+  // that name in the first of hostDirectories that has one. Returns kOk, the error of the first
+  // file found that could not be read, or the not-found error of the last place tried.
+  int Open(const std::string& dosName, const std::vector<std::string>& hostDirectories);
   // Takes the file's bytes as they are.
   void Assign(std::string bytes) { bytes_ = std::move(bytes); }
 

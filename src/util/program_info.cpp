@@ -16,7 +16,7 @@ bool AnswerInfoOption(int argc, char** argv, const ProgramInfo& info) {
     return true;
   }
   if (std::strcmp(argv[1], "--help") == 0) {
-    std::printf("Usage: %s %s\n%s", info.name, info.usage, info.about);
+    std::fputs(info.help, stdout);
     return true;
   }
   return false;

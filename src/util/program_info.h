@@ -4,9 +4,8 @@
 namespace quillon::util {
 
 struct ProgramInfo {
-  const char* name;   // the command
-  const char* usage;  // the text after "Usage: name "
-  const char* about;  // what the program does, and its options, one or more lines
+  const char* name;  // the command
+  const char* help;  // the whole text of --help (made from the program's manual page)
 };
 
 // Writes the help or the version to standard output and returns true when the first argument

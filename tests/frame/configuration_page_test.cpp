@@ -340,7 +340,7 @@ TEST_F(ConfigurationPageTest, TheNextCallResetsAndDialsWithTheNewCommands) {
 
 TEST_F(ConfigurationPageTest, F1InEveryFieldFindsItsHelp) {
   util::HelpFile file;
-  ASSERT_EQ(file.Open("QUILLON.HLP", QUILLON_BINARY_DIR), dos::kOk);
+  ASSERT_EQ(file.Open("QUILLON.HLP", {QUILLON_BINARY_DIR}), dos::kOk);
   const char* titles[] = {"Phone number",
                           "User ID",
                           "Password",

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "help_compiler.h"
 #include "platform/dos_files.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/shipped_files.h"
 #include "support/temp_drive.h"
 
 namespace quillon::util {
@@ -225,19 +227,39 @@ class HelpFileOpenTest : public ::testing::Test {
   const std::string root_ = drive_.Root();
 };
 
-TEST_F(HelpFileOpenTest, TheBuiltFileIsFoundBesideTheProgramUnlessTheCurrentDirectoryHasOne) {
+TEST_F(HelpFileOpenTest, TheCurrentDirectoryComesFirstThenBesideTheProgramThenTheInstallation) {
+  // An installation: the program in usr/bin, the files it ships with in usr/share/quillon.
+  namespace fs = std::filesystem;
+  fs::create_directories(root_ + "/usr/bin");
+  fs::create_directories(root_ + "/usr/share/quillon");
+  fs::copy_file(std::string(QUILLON_BINARY_DIR) + "/QUILLON.HLP",
+                root_ + "/usr/share/quillon/QUILLON.HLP");
+  fake_.SetProgramDirectory(root_ + "/usr/bin");
+  const std::vector<std::string> shipped = platform::ShippedFileDirectories();
+  // Which file was read: the built one has the main menu's page, the hand-made one "Gamma",
+  // the compiled one "Own".
+  auto finds = [](const HelpFile& file, const std::string& name) {
+    uint32_t position = 0;
+    return FindHelpNode(file, name, 0, kHelpRootNode, position) == HelpSearch::Found;
+  };
   HelpFile file;
-  ASSERT_EQ(file.Open("QUILLON.HLP", QUILLON_BINARY_DIR), platform::dos::kOk);
-  uint32_t position = 0;
-  EXPECT_EQ(FindHelpNode(file, "MAIN MENU", 0, kHelpRootNode, position), HelpSearch::Found);
+  ASSERT_EQ(file.Open("QUILLON.HLP", shipped), platform::dos::kOk);
+  EXPECT_TRUE(finds(file, "MAIN MENU"));
 
-  HandMadeFile own;
-  ASSERT_EQ(platform::dos::WriteWholeFile("QUILLON.HLP", own.Bytes()), platform::dos::kOk);
-  ASSERT_EQ(file.Open("QUILLON.HLP", QUILLON_BINARY_DIR), platform::dos::kOk);
-  EXPECT_EQ(FindHelpNode(file, "MAIN MENU", 0, kHelpRootNode, position), HelpSearch::NotFound);
-  EXPECT_EQ(FindHelpNode(file, "GAMMA", 0, kHelpRootNode, position), HelpSearch::Found);
+  std::ofstream(root_ + "/usr/bin/QUILLON.HLP", std::ios::binary) << HandMadeFile().Bytes();
+  ASSERT_EQ(file.Open("QUILLON.HLP", shipped), platform::dos::kOk);
+  EXPECT_TRUE(finds(file, "GAMMA"));
 
-  EXPECT_EQ(file.Open("NOHELP.HLP", root_), platform::dos::kFileNotFound);
+  std::string own;
+  std::string error;
+  ASSERT_TRUE(tools::CompileHelp("@page Own\nThis directory's help.\n", own, error)) << error;
+  ASSERT_EQ(platform::dos::WriteWholeFile("QUILLON.HLP", own), platform::dos::kOk);
+  ASSERT_EQ(file.Open("QUILLON.HLP", shipped), platform::dos::kOk);
+  EXPECT_TRUE(finds(file, "OWN"));
+  EXPECT_FALSE(finds(file, "GAMMA"));
+
+  EXPECT_EQ(file.Open("NOHELP.HLP", shipped), platform::dos::kFileNotFound);
+  EXPECT_EQ(file.Open("NOHELP.HLP", {}), platform::dos::kFileNotFound);
 }
 
 }  // namespace
