@@ -5,6 +5,7 @@
 #include "mail/outgoing_file.h"
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
+#include "ui/text_utils.h"
 
 namespace quillon::frame {
 namespace {
@@ -22,10 +23,6 @@ int ActiveItems() {
 
 int64_t FilesDownloaded() {
   return static_cast<int64_t>(settings::state.DownloadedFiles.Size());
-}
-
-std::string Counted(int64_t n, const std::string& what, const std::string& whatPlural) {
-  return std::to_string(n) + " " + (n == 1 ? what : whatPlural);
 }
 
 }  // namespace
@@ -61,8 +58,8 @@ void PassSummary::EndMailReading() {
 std::vector<std::string> PassSummary::Lines() const {
   std::vector<std::string> lines;
   const Counts& mail = counts_[0];
-  lines.push_back("OV Mail: " + Counted(mail.items, "letter", "letters") + " sent, " +
-                  Counted(mail.messages, "letter", "letters") + " received" +
+  lines.push_back("OV Mail: " + ui::Counted(mail.items, "letter", "letters") + " sent, " +
+                  ui::Counted(mail.messages, "letter", "letters") + " received" +
                   (abortedIn_ == 0 ? ", aborted" : ""));
   for (size_t i = 1; i < counts_.size(); ++i) {
     const settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(static_cast<int>(i));
@@ -72,9 +69,9 @@ std::vector<std::string> PassSummary::Lines() const {
       lines.push_back(line + "not reached");
       continue;
     }
-    line += Counted(counts.messages, "new message", "new messages") + ", " +
-            Counted(counts.items, "item", "items") + " sent, " +
-            Counted(counts.files, "file", "files") + " downloaded";
+    line += ui::Counted(counts.messages, "new message", "new messages") + ", " +
+            ui::Counted(counts.items, "item", "items") + " sent, " +
+            ui::Counted(counts.files, "file", "files") + " downloaded";
     if (abortedIn_ == static_cast<int>(i)) line += ", aborted";
     lines.push_back(line);
   }
