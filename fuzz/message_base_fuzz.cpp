@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        {mail::ReaderMode::BulletinBoard, mail::ReaderMode::Mail, mail::ReaderMode::Library}) {
     mail::MessageLayout layout;
     mail::ScanMessageBase(mode, layout);
-    if (std::llabs(int64_t{mail::IndexEntry(layout.LineCount + 1)}) >
-        static_cast<int64_t>(message.size()))
+    // The last whole line ends inside the message file; with no whole line, the index's first
+    // entry may lie anywhere, since nothing is read through it.
+    if (layout.LineCount > 0 && std::llabs(int64_t{mail::IndexEntry(layout.LineCount + 1)}) >
+                                    static_cast<int64_t>(message.size()))
       std::abort();
     int32_t previous = 0;
     for (int32_t j = 1; j <= layout.MessageCount(); ++j) {

@@ -1,10 +1,10 @@
 // Feeds arbitrary received bytes through the session engine on line: a call up through the
-// built-in modem, the local echo on, and a far end that sends the input (repeated to 12 KB) at
-// once, faster than the program takes it in, so that the receive ring fills, flow control runs
-// and the line is held back. The engine takes the bytes in through its character processing,
-// its waits for text and prompts and its line reader. Nothing may crash or hang, the state kept
-// from the line stays bounded, every byte the far end sent is taken in the end, and the flow
-// control on the line is one XOFF, then one XON, and so on.
+// built-in modem, the local echo on, and a far end that sends the input at once; one input in
+// four is repeated to 12 KB and sent faster than the program takes it in, so that the receive
+// ring fills, flow control runs and the line is held back. The engine takes the bytes in through
+// its character processing, its waits for text and prompts and its line reader. Nothing may crash
+// or hang, the state kept from the line stays bounded, every byte the far end sent is taken in the
+// end, and the flow control on the line is one XOFF, then one XON, and so on.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +33,7 @@ constexpr uint16_t kSpeed = 57600;  // 5760 bytes a second of virtual time
 constexpr uint8_t kXon = 0x11;
 constexpr uint8_t kXoff = 0x13;
 constexpr size_t kFloodBytes = 12288;
+constexpr int kTimeoutSeconds = 2;
 
 // Sends its bytes all at once from the moment it is told to, and keeps what it receives.
 class Flood : public platform::FarEnd {
@@ -112,6 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui::InitialiseScreen();
   ui::Initialise();
   settings::Config = settings::ConfigRecord{};
+  // A wait that nothing ends lasts its time-out: a short one keeps the target fast, and the
+  // engine takes its bytes the same way.
+  settings::Config.TimeoutSeconds = kTimeoutSeconds;
   comm::serial.Settings = comm::SerialSettings{1, kSpeed};
   comm::InitialiseSerialPort();
   comm::InitialiseSession();
@@ -129,13 +133,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t budget = size_t{256} << (mode >> 6);
 
   std::string sent;
-  Flood* flood = nullptr;
-  // The input is repeated to more than the ring holds, so that it always fills.
+  Flood* far = nullptr;
+  // One input in four (by its last byte) is repeated to more than the ring holds, so that it
+  // fills and flow control runs; the others go once, which keeps the target fast.
   std::string bytes;
-  while (size > 1 && bytes.size() < kFloodBytes) bytes.append(data + 1, data + size);
+  const bool flood = data[size - 1] % 4 == 0;
+  do {
+    if (size > 1) bytes.append(data + 1, data + size);
+  } while (flood && size > 1 && bytes.size() < kFloodBytes);
   platform::SetInProcessDialer([&](const std::string&, double) {
     auto made = std::make_unique<Flood>(bytes, sent);
-    flood = made.get();
+    far = made.get();
     return made;
   });
   comm::SerialOpen();
@@ -143,9 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 100 && !comm::CarrierDetect(); ++i) fake.Advance(0.1);
   fake.Advance(1);
   while (comm::RxAvailable()) comm::ProcessIncomingChar();  // the modem's CONNECT
-  if (flood == nullptr || !comm::CarrierDetect() || !comm::serial.LocalEcho) std::abort();
+  if (far == nullptr || !comm::CarrierDetect() || !comm::serial.LocalEcho) std::abort();
   sent.clear();
-  flood->StartAt(fake.Now());
+  far->StartAt(fake.Now());
 
   // Rounds of a second of the line each, until the far end has sent everything and the
   // program has taken in all of it.
@@ -158,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const platform::ScriptExhausted&) {
     }
     CheckBounds();
-    bool empty = flood->AllTaken() && !comm::RxAvailable();
+    bool empty = far->AllTaken() && !comm::RxAvailable();
     idle = empty ? idle + 1 : 0;
   }
   CheckBounds();

@@ -1,9 +1,9 @@
-// Drives the tcp: backend through a loopback socket pair: the peer writes the input (repeated
-// to 16 KB) as fast as the socket takes it and then closes, while the session engine (local echo
-// on, as on line) takes in as much as the input's first byte allows between two waits. Nothing may
-// crash or hang, every byte written is processed exactly once (flow control is never echoed into
-// the ring, and a full ring holds the line back instead of dropping bytes), and the flow control
-// the peer sees is one XOFF, then one XON, and so on.
+// Drives the tcp: backend through a loopback socket pair: the peer writes the input (one in four
+// repeated to 16 KB) as fast as the socket takes it and then closes, while the session engine
+// (local echo on, as on line) takes in as much as the input's first byte allows between two waits.
+// Nothing may crash or hang, every byte written is processed exactly once (flow control is never
+// echoed into the ring, and a full ring holds the line back instead of dropping bytes), and the
+// flow control the peer sees is one XOFF, then one XON, and so on.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -20,6 +20,7 @@
 #include "comm/session_state.h"
 #include "platform/serial_bus.h"
 #include "platform/serial_test_support.h"
+#include "platform/serial_uart.h"
 #include "settings/config_record.h"
 #include "ui/menu_state.h"
 #include "ui/screen.h"
@@ -61,8 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   comm::DrawFreshOnlineScreen();
   comm::session.SevenBit = data[0] & 1;
 
-  // Raising DTR connects the cable, and the CR that raised it is echoed once it is up.
+  // Raising DTR connects the cable, and the CR sent is echoed once it is up. DTR goes up here
+  // without the settling pause the first character would make, which would cost every input a
+  // tenth of a second.
   comm::SerialOpen();
+  const auto control = static_cast<uint16_t>(comm::serial.PortBase + platform::uart::kModemControl);
+  platform::PortOut(control, platform::PortIn(control) | platform::uart::kDtr);
   comm::SendChar('\r');
   if (!listener.Accept()) std::abort();
   platform::Platform& p = platform::Current();
@@ -78,10 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // How many characters the program takes in between two poll points: from 64 to 8192.
   const int shift = 6 + (data[0] >> 4) % 8;
   const size_t budget = size_t{1} << shift;
-  // The input is repeated to fill more than the ring and the read-ahead hold together, so that
-  // the ring always fills and the line is held back.
+  // One input in four (by its last byte) is repeated to fill more than the ring and the
+  // read-ahead hold together, so that the ring fills and the line is held back; the others go
+  // once, which keeps the target fast.
   std::string flood;
-  while (size > 1 && flood.size() < kFloodBytes) flood.append(data + 1, data + size);
+  const bool repeat = data[size - 1] % 4 == 0;
+  do {
+    if (size > 1) flood.append(data + 1, data + size);
+  } while (repeat && size > 1 && flood.size() < kFloodBytes);
   const char* input = flood.data();
   const size_t total = flood.size();
   size_t written = 0;

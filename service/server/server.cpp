@@ -54,11 +54,13 @@ double MonotonicNow() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-Server::Server(Service& service, CallOptions options, bool modemFront, std::size_t maxQueuedOutput)
+Server::Server(Service& service, CallOptions options, bool modemFront, std::size_t maxQueuedOutput,
+               std::size_t maxTotalQueuedOutput)
     : service_(service),
       options_(std::move(options)),
       modemFront_(modemFront),
-      maxQueuedOutput_(maxQueuedOutput) {}
+      maxQueuedOutput_(maxQueuedOutput),
+      maxTotalQueuedOutput_(maxTotalQueuedOutput) {}
 
 Server::~Server() {
   for (auto& line : lines_) Close(*line);
@@ -148,6 +150,25 @@ void Server::Poll(double maxWait) {
   if (listenFd_ >= 0 && now >= acceptPausedUntil_) Accept(now);
   for (auto& line : lines_) Serve(*line, now);
   std::erase_if(lines_, [](const std::unique_ptr<Line>& line) { return line->closed; });
+  DropLargestBacklogs();
+}
+
+std::size_t Server::QueuedOutput() const {
+  std::size_t total = 0;
+  for (const auto& line : lines_) total += Backlog(*line);
+  return total;
+}
+
+void Server::DropLargestBacklogs() {
+  std::size_t total = QueuedOutput();
+  while (total > maxTotalQueuedOutput_) {
+    auto largest = std::max_element(lines_.begin(), lines_.end(), [](const auto& a, const auto& b) {
+      return Backlog(*a) < Backlog(*b);
+    });
+    total -= Backlog(**largest);
+    Close(**largest);
+    lines_.erase(largest);
+  }
 }
 
 void Server::Serve(Line& line, double now) {
@@ -186,7 +207,11 @@ void Server::Serve(Line& line, double now) {
 }
 
 bool Server::Overflowing(const Line& line) const {
-  return line.pending.size() + line.peer->QueuedOutput() > maxQueuedOutput_;
+  return Backlog(line) > maxQueuedOutput_;
+}
+
+std::size_t Server::Backlog(const Line& line) {
+  return line.pending.size() + line.peer->QueuedOutput();
 }
 
 void Server::Close(Line& line) {

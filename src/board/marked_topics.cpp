@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/board_state.h"
+#include "board/damaged_file_notice.h"
 #include "board/pending_visit.h"
 #include "board/topic_marks_file.h"
 #include "comm/online_screen.h"
@@ -129,6 +130,7 @@ void DownloadTopic(const TopicMarkRecord& record) {
 
 void DownloadMarkedTopics() {
   const std::string name = TopicMarkFileName();
+  ShowDamagedFile(name, CheckTopicMarkFile(), true);
   MarkFile marks(name);
   if (!marks.Opened() || !state.ContinueVisit) return;
   IgnoreRange ignore(marks, false);

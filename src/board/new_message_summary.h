@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "board/topic_list_file.h"
+#include "board/topic_mark_texts.h"
 #include "board/topic_marks_file.h"
 
 namespace quillon::board {
-
-// The mark a topic found by the check starts with.
-inline constexpr const char* kKeepMark = "KEEP";
 
 // The categories "NEW ALL" reports with news: every line whose first word is "Category"
 // followed by a category number 1..30.

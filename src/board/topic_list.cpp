@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/damaged_file_notice.h"
+#include "comm/serial_port.h"
 #include "platform/dos_files.h"
 #include "settings/guildhouse_table.h"
 
@@ -21,7 +23,15 @@ bool LoadTopicList() {
   if (topics.TopicListLoaded) return true;
   CategoryNameTable names;
   std::vector<TopicRecord> records;
-  int error = ReadTopicListFile(TopicListFileName(), names, records);
+  std::string problem;
+  int error = ReadTopicListFile(TopicListFileName(), names, records, &problem);
+  if (!problem.empty()) {
+    // The list is loaded on line by the operations that read the service's topics.
+    ShowDamagedFile(TopicListFileName(), problem, comm::CarrierDetect());
+    // What was left out is gone for good: the list is written again without it, so that the
+    // notice comes once.
+    WriteTopicListFile(kTopicListTempFile, TopicListFileName(), names, records);
+  }
   topics.TopicTable.clear();
   if (error == platform::dos::kFileNotFound) {
     topics.CategoryNames = CategoryNameTable{};

@@ -30,7 +30,8 @@ void InitialiseTopicList();
 std::string TopicListFileName();
 
 // Loads the topic list file unless it is loaded already. A missing file is an empty list; a
-// file that cannot be read leaves the list unloaded and empty. True when loaded.
+// file that cannot be read leaves the list unloaded and empty; a damaged one is reported and
+// written again without what failed its checks. True when loaded.
 bool LoadTopicList();
 // Writes the table back over the records of the file (the header stays) and cuts the file
 // after them; only a loaded list. Errors are ignored.

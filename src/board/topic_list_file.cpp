@@ -2,8 +2,24 @@
 
 #include "platform/dos_files.h"
 #include "ui/record_codec.h"
+#include "ui/text_utils.h"
 
 namespace quillon::board {
+namespace {
+
+// A length-prefixed name slot whose length fits the slot and whose characters hold no control
+// character.
+bool IsPlainName(std::string_view slot) {
+  if (slot.empty()) return false;
+  const size_t length = static_cast<uint8_t>(slot[0]);
+  if (length + 1 > slot.size()) return false;
+  for (char c : slot.substr(1, length)) {
+    if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool SortsBefore(const TopicRecord& record, int category, int topic) {
   return record.category < category || (record.category == category && record.topic < topic);
@@ -63,20 +79,64 @@ std::string EncodeTopicList(const CategoryNameTable& names,
   return bytes;
 }
 
+bool PassesTopicRecordChecks(std::string_view bytes) {
+  if (bytes.size() < kTopicRecordSize) return false;
+  const TopicRecord record = DecodeTopicRecord(bytes);
+  return IsPlainName(bytes.substr(0, kTopicNameLength + 1)) && IsCategoryNumber(record.category) &&
+         record.topic != 0 && record.closed <= 1 &&
+         (record.usualMark == kNoUsualMark || record.usualMark == kUsuallyIgnored ||
+          record.usualMark == kUsuallyReadNew);
+}
+
 int ReadTopicListFile(const std::string& name, CategoryNameTable& names,
-                      std::vector<TopicRecord>& records) {
+                      std::vector<TopicRecord>& records, std::string* problem) {
   std::string bytes;
   if (int error = platform::dos::ReadWholeFile(name, bytes)) return error;
-  names = DecodeCategoryNames(std::string_view(bytes).substr(0, kTopicListHeaderSize));
+  const std::string_view all(bytes);
+  names = DecodeCategoryNames(all.substr(0, kTopicListHeaderSize));
+  int32_t damagedNames = 0;
+  for (int k = 1; k <= kCategoryCount; ++k) {
+    const size_t at = static_cast<size_t>(k - 1) * kCategorySlotSize;
+    if (at >= bytes.size() || IsPlainName(all.substr(at, kCategorySlotSize))) continue;
+    names[static_cast<size_t>(k)].clear();
+    ++damagedNames;
+  }
   records.clear();
   size_t count = bytes.size() < kTopicListHeaderSize
                      ? 0
                      : (bytes.size() - kTopicListHeaderSize) / kTopicRecordSize;
   records.reserve(count);
+  int32_t damagedRecords = 0;
   for (size_t i = 0; i < count; ++i) {
-    size_t at = kTopicListHeaderSize + i * kTopicRecordSize;
-    records.push_back(DecodeTopicRecord(std::string_view(bytes).substr(at, kTopicRecordSize)));
+    std::string_view record =
+        all.substr(kTopicListHeaderSize + i * kTopicRecordSize, kTopicRecordSize);
+    TopicRecord topic = DecodeTopicRecord(record);
+    if (!PassesTopicRecordChecks(record) ||
+        (!records.empty() && !SortsBefore(records.back(), topic.category, topic.topic))) {
+      ++damagedRecords;
+      continue;
+    }
+    records.push_back(std::move(topic));
   }
+  if (problem == nullptr) return platform::dos::kOk;
+  std::vector<std::string> faults;
+  if (bytes.size() < kTopicListHeaderSize) {
+    faults.push_back("its header is cut short");
+  } else if (size_t stray = (bytes.size() - kTopicListHeaderSize) % kTopicRecordSize) {
+    faults.push_back("it ends in " +
+                     ui::Counted(static_cast<int64_t>(stray), "stray byte", "stray bytes"));
+  }
+  if (damagedNames > 0) {
+    faults.push_back(ui::Counted(damagedNames, "category name is", "category names are") +
+                     " not used");
+  }
+  if (damagedRecords > 0) {
+    faults.push_back(ui::Counted(damagedRecords, "topic fails the checks and is",
+                                 "topics fail the checks and are") +
+                     " not used");
+  }
+  problem->clear();
+  for (const std::string& fault : faults) *problem += (problem->empty() ? "" : "; ") + fault;
   return platform::dos::kOk;
 }
 

@@ -54,11 +54,18 @@ TopicRecord DecodeTopicRecord(std::string_view bytes);  // 45 bytes
 std::string EncodeTopicList(const CategoryNameTable& names,
                             const std::vector<TopicRecord>& records);
 
-// Reads a topic list file: the header and every whole record after it. A DOS error code;
-// kFileNotFound for a missing file. A damaged file shorter than its header gives the names it
-// holds and no records.
+// True when the 45 bytes of a topic record pass the file's checks: a name of at most 39
+// characters without control characters, a category of 1..30, a topic number other than 0, a
+// closed flag of 0 or 1 and a usual mark of 'K', 'I' or 'N'.
+bool PassesTopicRecordChecks(std::string_view bytes);
+
+// Reads a topic list file: the header and every whole record after it that passes the checks
+// and follows the one before in order. A DOS error code; kFileNotFound for a missing file. A
+// damaged file shorter than its header gives the names it holds and no records; a category
+// name longer than its slot or holding control characters is taken as not known. `problem`
+// (when given) says what was damaged, or is empty.
 int ReadTopicListFile(const std::string& name, CategoryNameTable& names,
-                      std::vector<TopicRecord>& records);
+                      std::vector<TopicRecord>& records, std::string* problem = nullptr);
 // Writes a whole topic list file through the temporary file tempName beside it.
 int WriteTopicListFile(const std::string& tempName, const std::string& name,
                        const CategoryNameTable& names, const std::vector<TopicRecord>& records);

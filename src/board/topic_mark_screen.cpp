@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/damaged_file_notice.h"
 #include "board/new_message_summary.h"
 #include "board/topic_list.h"
 #include "board/topic_mark_texts.h"
@@ -78,6 +79,7 @@ void TakeUsualMarks(const std::vector<TopicMarkRecord>& marks) {
 
 bool TopicMarkScreen::Open() {
   const std::string name = TopicMarkFileName();
+  ShowDamagedFile(name, CheckTopicMarkFile(), false);
   std::string bytes;
   if (file_.Open(name, dos::DosFile::Access::ReadWrite) != dos::kOk ||
       dos::ReadWholeFile(file_, bytes) != dos::kOk) {

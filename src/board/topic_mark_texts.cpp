@@ -35,6 +35,22 @@ bool ValidDateCondition(std::string_view text) {
          TwoDigitsWithin(text, 5, 1, 31);
 }
 
+bool IsTopicMark(std::string_view mark) {
+  for (std::string_view word :
+       {kKeepMark, kIgnoreMark, kIgnorePermanentMark, kNewMark, kAllMark, kLastMark}) {
+    if (mark == word) return true;
+  }
+  if (mark.starts_with(kDatePrefix)) return ValidDateCondition(mark.substr(3));
+  if (mark.starts_with(kAuthorPrefix)) {
+    std::string_view author = mark.substr(4);
+    return !author.empty() && author.size() <= static_cast<size_t>(kAuthorLength) &&
+           std::none_of(author.begin(), author.end(),
+                        [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; });
+  }
+  std::string range;
+  return RangeMark(mark, range) && range == mark;
+}
+
 bool RangeMark(std::string_view text, std::string& mark) {
   const size_t dash = text.find('-');
   if (dash == std::string_view::npos) {

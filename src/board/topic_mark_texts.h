@@ -7,6 +7,8 @@
 
 namespace quillon::board {
 
+// The mark of a topic the next call leaves alone; a topic found by the check starts with it.
+inline constexpr const char* kKeepMark = "KEEP";
 inline constexpr const char* kIgnoreMark = "IGN";
 inline constexpr const char* kIgnorePermanentMark = "IGN PER";
 inline constexpr const char* kNewMark = "NEW";
@@ -28,5 +30,9 @@ bool ValidDateCondition(std::string_view text);
 // both in decimal, the smaller first, the second taking the missing leading digits of the first
 // when it is shorter ("100-9" is 100-109). False when the text is neither.
 bool RangeMark(std::string_view text, std::string& mark);
+
+// True when a topic's mark is one the marking screen sets: "KEEP", "IGN", "IGN PER", "NEW",
+// "ALL", "LAST", "DAT" and a date condition, "AUT=" and an address, a number or a range.
+bool IsTopicMark(std::string_view mark);
 
 }  // namespace quillon::board

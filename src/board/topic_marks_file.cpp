@@ -1,7 +1,10 @@
 #include "board/topic_marks_file.h"
 
+#include "board/topic_list_file.h"
+#include "board/topic_mark_texts.h"
 #include "settings/guildhouse_table.h"
 #include "ui/record_codec.h"
+#include "ui/text_utils.h"
 
 namespace quillon::board {
 
@@ -55,6 +58,37 @@ int WriteTopicMark(dos::DosFile& file, int32_t n, const TopicMarkRecord& record)
   if (error == dos::kOk) error = file.Write(bytes.data(), bytes.size());
   if (error == dos::kOk) error = file.Flush();
   return error;
+}
+
+bool PassesTopicMarkChecks(std::string_view bytes) {
+  if (bytes.size() < kTopicMarkRecordSize) return false;
+  const auto length = static_cast<uint8_t>(bytes[5]);
+  if (length > kMarkTextLength) return false;
+  const TopicMarkRecord record = DecodeTopicMarks(bytes.substr(0, kTopicMarkRecordSize)).front();
+  return IsCategoryNumber(record.category) && (record.topic == 0 || IsTopicMark(record.mark));
+}
+
+std::string CheckTopicMarkFile() {
+  // The file is written whole beside its place first.
+  constexpr const char* kTempFile = "_TEMP_.$$$";
+  std::string bytes;
+  if (dos::ReadWholeFile(TopicMarkFileName(), bytes) != dos::kOk) return {};
+  std::string kept;
+  int64_t damaged = 0;
+  size_t at = 0;
+  for (; at + kTopicMarkRecordSize <= bytes.size(); at += kTopicMarkRecordSize) {
+    std::string_view record = std::string_view(bytes).substr(at, kTopicMarkRecordSize);
+    if (PassesTopicMarkChecks(record)) {
+      kept += record;
+    } else {
+      ++damaged;
+    }
+  }
+  if (at < bytes.size()) ++damaged;  // a record cut short
+  if (damaged == 0) return {};
+  dos::WriteWholeFileThrough(kTempFile, TopicMarkFileName(), kept);
+  return ui::Counted(damaged, "mark fails the checks and was", "marks fail the checks and were") +
+         " dropped";
 }
 
 }  // namespace quillon::board

@@ -44,4 +44,12 @@ std::string TopicMarkFileName();
 int ReadTopicMark(platform::dos::DosFile& file, int32_t n, TopicMarkRecord& record);
 int WriteTopicMark(platform::dos::DosFile& file, int32_t n, const TopicMarkRecord& record);
 
+// True when the 22 bytes of a record pass the file's checks: a category of 1..30, a mark of at
+// most 16 characters and, in a topic's record, a mark the marking screen sets.
+bool PassesTopicMarkChecks(std::string_view bytes);
+// Checks the current GuildHouse's topic mark file: one holding records that fail the checks, or
+// a record cut short, is replaced through a temporary file by the records that pass. What was
+// damaged, or "" (also for a missing file).
+std::string CheckTopicMarkFile();
+
 }  // namespace quillon::board

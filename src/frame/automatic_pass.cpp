@@ -11,7 +11,7 @@
 #include "comm/session_state.h"
 #include "frame/pass_summary.h"
 #include "library/library_check.h"
-#include "library/library_state.h"
+#include "library/library_notices.h"
 #include "mail/mail_sending.h"
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
@@ -40,10 +40,7 @@ void PassOneAtGuildHouse() {
     board::state.LastBoardPage.clear();
     library::CheckLibraryForNewFiles();
     // A damaged table or index is told where the pass's work is shown, not left for later.
-    if (!library::state.Notice.empty()) {
-      comm::ShowOnlineNote(library::state.Notice);
-      library::state.Notice.clear();
-    }
+    library::ShowNoticesOnline();
   }
 }
 

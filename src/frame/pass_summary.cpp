@@ -5,6 +5,7 @@
 #include "mail/outgoing_file.h"
 #include "settings/guildhouse_table.h"
 #include "settings/program_state.h"
+#include "ui/text_utils.h"
 
 namespace quillon::frame {
 namespace {
@@ -22,10 +23,6 @@ int ActiveItems() {
 
 int64_t FilesDownloaded() {
   return static_cast<int64_t>(settings::state.DownloadedFiles.Size());
-}
-
-std::string Counted(int64_t n, const std::string& what, const std::string& whatPlural) {
-  return std::to_string(n) + " " + (n == 1 ? what : whatPlural);
 }
 
 }  // namespace
@@ -64,15 +61,15 @@ void PassSummary::EndMailReading() {
 
 std::string PassSummary::Ending(int entry) const {
   const int failed = counts_[static_cast<size_t>(entry)].failed;
-  std::string ending = failed > 0 ? ", " + Counted(failed, "step", "steps") + " failed" : "";
+  std::string ending = failed > 0 ? ", " + ui::Counted(failed, "step", "steps") + " failed" : "";
   return abortedIn_ == entry ? ending + ", aborted" : ending;
 }
 
 std::vector<std::string> PassSummary::Lines() const {
   std::vector<std::string> lines;
   const Counts& mail = counts_[0];
-  lines.push_back("OV Mail: " + Counted(mail.items, "letter", "letters") + " sent, " +
-                  Counted(mail.messages, "letter", "letters") + " received" + Ending(0));
+  lines.push_back("OV Mail: " + ui::Counted(mail.items, "letter", "letters") + " sent, " +
+                  ui::Counted(mail.messages, "letter", "letters") + " received" + Ending(0));
   for (size_t i = 1; i < counts_.size(); ++i) {
     const settings::GuildHouseEntry& entry = settings::GuildHouses.Entry(static_cast<int>(i));
     std::string line = settings::EntryName(entry) + ": ";
@@ -81,9 +78,9 @@ std::vector<std::string> PassSummary::Lines() const {
       lines.push_back(line + "not reached");
       continue;
     }
-    line += Counted(counts.messages, "new message", "new messages") + ", " +
-            Counted(counts.items, "item", "items") + " sent, " +
-            Counted(counts.files, "file", "files") + " downloaded" + Ending(static_cast<int>(i));
+    line += ui::Counted(counts.messages, "new message", "new messages") + ", " +
+            ui::Counted(counts.items, "item", "items") + " sent, " +
+            ui::Counted(counts.files, "file", "files") + " downloaded" + Ending(static_cast<int>(i));
     lines.push_back(line);
   }
   return lines;

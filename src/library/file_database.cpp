@@ -42,6 +42,22 @@ bool EndsWithEndMark(dos::DosFile& file, int64_t size) {
          static_cast<uint8_t>(last) == kDbaseEndOfFile;
 }
 
+// Checks every whole record of the open table into db.Sound; how many failed.
+int32_t CheckRecords(OpenDatabase& db) {
+  db.Sound.assign(static_cast<size_t>(db.RecordCount), false);
+  std::string bytes;
+  if (db.File.Seek(db.HeaderLength) != dos::kOk || dos::ReadWholeFile(db.File, bytes) != dos::kOk)
+    return db.RecordCount;
+  int32_t damaged = 0;
+  for (size_t n = 0; n < db.Sound.size(); ++n) {
+    const size_t at = n * kFileRecordSize;
+    db.Sound[n] = at + kFileRecordSize <= bytes.size() &&
+                  PassesRecordChecks(std::string_view(bytes).substr(at, kFileRecordSize), false);
+    if (!db.Sound[n]) ++damaged;
+  }
+  return damaged;
+}
+
 }  // namespace
 
 std::string EncodeDatabaseHeader(const DatabaseHeader& header) {
@@ -116,6 +132,7 @@ int OpenFileDatabase(OpenDatabase& db, const std::string& name, dos::DosFile::Ac
   problem.clear();
   db.File.Close();
   db.RecordCount = 0;
+  db.Sound.clear();
   if (int error = db.File.Open(name, access); error != dos::kOk) return error;
   std::string bytes(kDatabaseHeaderLength + kDescriptorLength, '\0');
   size_t got = 0;
@@ -130,10 +147,18 @@ int OpenFileDatabase(OpenDatabase& db, const std::string& name, dos::DosFile::Ac
   int64_t size = db.File.Size();
   db.RecordCount = WholeRecords(size, db.HeaderLength);
   int64_t wholeEnd = db.HeaderLength + int64_t{db.RecordCount} * int64_t{kFileRecordSize};
-  if (db.RecordCount < static_cast<int64_t>(header.RecordCount) ||
-      (size > wholeEnd + 1 && db.RecordCount < kMaxDatabaseRecords) ||
-      (size == wholeEnd + 1 && !EndsWithEndMark(db.File, size))) {
+  if (db.RecordCount < static_cast<int64_t>(header.RecordCount)) {
     problem = "it is cut short; its " + ui::IntToText(db.RecordCount) + " whole records are kept";
+  } else if ((size > wholeEnd + 1 && db.RecordCount < kMaxDatabaseRecords) ||
+             (size == wholeEnd + 1 && !EndsWithEndMark(db.File, size))) {
+    problem = "it ends in " + ui::Counted(size - wholeEnd, "stray byte", "stray bytes");
+  }
+  int32_t damaged = CheckRecords(db);
+  if (damaged > 0) {
+    problem +=
+        (problem.empty() ? "" : "; ") +
+        ui::Counted(damaged, "record fails the checks and is", "records fail the checks and are") +
+        " not used";
   }
   return dos::kOk;
 }
@@ -143,7 +168,8 @@ int CreateFileDatabase(const std::string& name) {
 }
 
 bool ReadDatabaseRecord(OpenDatabase& db, int32_t n, FileRecord& record) {
-  if (n < 1 || n > db.RecordCount || !db.File.IsOpen()) return false;
+  if (n < 1 || n > db.RecordCount || !db.File.IsOpen() || !db.Sound[static_cast<size_t>(n - 1)])
+    return false;
   std::string bytes(kFileRecordSize, '\0');
   size_t got = 0;
   if (db.File.Seek(db.HeaderLength + int64_t{n - 1} * int64_t{kFileRecordSize}) != dos::kOk ||
@@ -167,6 +193,7 @@ int AppendDatabaseRecord(OpenDatabase& db, const FileRecord& record) {
     return error;
   }
   ++db.RecordCount;
+  db.Sound.push_back(true);
   return dos::kOk;
 }
 
@@ -188,10 +215,6 @@ bool FileNumber(const FileRecord& record, int32_t& number) {
   std::string text = ui::Trim(record.NUMBER);
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
   return ui::DecimalNumber(text, number);
-}
-
-std::string DamagedTableMessage(const std::string& name, const std::string& problem) {
-  return name + " is damaged: " + problem + ".";
 }
 
 }  // namespace quillon::library

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/file_record.h"
 #include "platform/dos_files.h"
@@ -66,26 +67,27 @@ bool DecodeDatabaseHeader(std::string_view bytes, DatabaseHeader& header, std::s
 struct OpenDatabase {
   platform::dos::DosFile File;
   uint16_t HeaderLength = kDatabaseHeaderLength;
-  int32_t RecordCount = 0;  // whole records in the file when it was opened
+  int32_t RecordCount = 0;  // whole records in the file
+  // Whether whole record n (at n - 1) passes the format's checks; one that fails is never used.
+  std::vector<bool> Sound;
 };
 
-// Opens <WorkFileBase>.DBF of the current GuildHouse (or `name`) and reads its header. 0, or a
-// DOS error code (kFileNotFound for a missing table); a table that is damaged gives
-// kReadFault with `problem` saying why, and a table cut short opens with its whole records and
+// Opens <WorkFileBase>.DBF of the current GuildHouse (or `name`), reads its header and checks
+// its records. 0, or a DOS error code (kFileNotFound for a missing table); a table whose
+// header is damaged gives kReadFault with `problem` saying why. A table cut short, one with
+// bytes behind its last whole record, or with records that fail the checks opens with
 // `problem` saying so.
 int OpenFileDatabase(OpenDatabase& db, const std::string& name,
                      platform::dos::DosFile::Access access, std::string& problem);
 // Creates an empty table (0 records, dated 80-01-01).
 int CreateFileDatabase(const std::string& name);
-// Reads record n (1-based); false when it cannot be read (the record is then unchanged).
+// Reads record n (1-based); false when it cannot be read or fails the checks (the record is
+// then unchanged).
 bool ReadDatabaseRecord(OpenDatabase& db, int32_t n, FileRecord& record);
 // Appends a record behind the whole records; on a failed write the table is cut back to them.
 // 0 or a DOS error code.
 int AppendDatabaseRecord(OpenDatabase& db, const FileRecord& record);
 // Rewrites the header's date (today) and record count (the whole records in the file).
 void UpdateDatabaseHeader(const std::string& name);
-
-// What a problem message calls the table.
-std::string DamagedTableMessage(const std::string& name, const std::string& problem);
 
 }  // namespace quillon::library

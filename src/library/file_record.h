@@ -36,4 +36,10 @@ FileRecord DecodeFileRecord(std::string_view bytes);
 // A field's text without trailing blanks and zero bytes.
 std::string FieldText(std::string_view field);
 
+// True when the 90 bytes of a record pass the format's checks: the deletion flag is a blank or
+// "*" (a free-form record may also carry the zero byte a new one starts with), SIZE, DOWNLOADS
+// and LIBRARY are blank or a number, and no field holds a control character (zero bytes, which
+// fill unused places, excepted).
+bool PassesRecordChecks(std::string_view bytes, bool freeForm);
+
 }  // namespace quillon::library

@@ -10,6 +10,7 @@
 #include "library/file_database.h"
 #include "library/file_mark_files.h"
 #include "library/library_index.h"
+#include "library/library_notices.h"
 #include "library/library_pages.h"
 #include "library/library_state.h"
 #include "library/listing_line.h"
@@ -21,7 +22,6 @@
 #include "settings/program_state.h"
 #include "ui/dates.h"
 #include "ui/menu_screen.h"
-#include "ui/message_box.h"
 #include "ui/text_utils.h"
 
 namespace quillon::library {
@@ -155,7 +155,7 @@ void CheckLibraryForNewFiles() {
     dos::DeleteFile(settings::CurrentWorkFile(".IDX"));
     error = OpenFileDatabase(db, tableName, dos::DosFile::Access::ReadWrite, problem);
   }
-  if (!problem.empty()) NoteProblem(DamagedTableMessage(tableName, problem));
+  if (!problem.empty()) NoteProblem(ui::DamagedFileNotice(tableName, problem));
   if (error != dos::kOk) return;
 
   dos::DosFile marks;
@@ -204,10 +204,7 @@ void LibraryCheckCommand() {
   if (!session.Aborted && !comm::LogOff()) session.Aborted = true;
   comm::EndOnlineScreen();
   if (session.Aborted) settings::state.NavigationCode = settings::kToTerminalMode;
-  if (!state.Notice.empty()) {
-    ui::MessageBox(state.Notice);
-    state.Notice.clear();
-  }
+  ShowNotices();
 }
 
 }  // namespace quillon::library

@@ -9,8 +9,10 @@
 #include "comm/waits.h"
 #include "comm/xmodem_receive.h"
 #include "library/file_database.h"
+#include "library/file_mark_check.h"
 #include "library/file_mark_files.h"
 #include "library/library_index.h"
+#include "library/library_notices.h"
 #include "library/library_pages.h"
 #include "library/library_state.h"
 #include "mail/capture_engine.h"
@@ -188,20 +190,25 @@ void DownloadMarkedFiles(bool& continueVisit) {
     marks.Close();
     return;
   }
-  const int32_t count = RecordCount(marks, kFileMarkRecordSize);
+  const std::string tableName = settings::CurrentWorkFile(".DBF");
   std::string problem;
-  bool haveDatabase = OpenFileDatabase(state.Database, settings::CurrentWorkFile(".DBF"),
-                                       dos::DosFile::Access::Read, problem) == dos::kOk;
+  bool haveDatabase =
+      OpenFileDatabase(state.Database, tableName, dos::DosFile::Access::Read, problem) == dos::kOk;
+  if (!problem.empty()) NoteProblem(ui::DamagedFileNotice(tableName, problem));
   const std::string freeFormName = settings::CurrentWorkFile(".FFM");
-  if ((!haveDatabase && AnyDatabaseMark(marks, count)) ||
+  if ((!haveDatabase && AnyDatabaseMark(marks, RecordCount(marks, kFileMarkRecordSize))) ||
       (freeForm.Open(freeFormName, dos::DosFile::Access::Read) != dos::kOk &&
        freeForm.Create(freeFormName) != dos::kOk)) {
     state.Database.File.Close();
     marks.Close();
     texts.Close();
+    ShowNoticesOnline();
     return;
   }
   LoadLibraryIndex();
+  CheckFileMarkList(marks, texts, freeForm, haveDatabase);
+  ShowNoticesOnline();
+  const int32_t count = RecordCount(marks, kFileMarkRecordSize);
 
   const std::string libraryPrompt = "P " + libraryPage + settings::Config.PromptChar;
   bool atLibrary = false;

@@ -7,6 +7,7 @@
 #include "library/library_state.h"
 #include "platform/dos_files.h"
 #include "ui/record_codec.h"
+#include "ui/text_utils.h"
 
 namespace quillon::library {
 namespace {
@@ -16,7 +17,8 @@ namespace dos = platform::dos;
 // The temporary file beside the index while it is written.
 constexpr const char* kIndexTempExtension = ".$IX";
 
-// The file numbers of every whole record of the open table, -1 where one is not a number.
+// The file numbers of every whole record of the open table, -1 where one is not a number and
+// kUnusedRecord where a record fails the checks.
 std::vector<int32_t> ReadFileNumbers(OpenDatabase& db) {
   std::vector<int32_t> numbers;
   std::string bytes;
@@ -28,8 +30,10 @@ std::vector<int32_t> ReadFileNumbers(OpenDatabase& db) {
     size_t at = static_cast<size_t>(n) * kFileRecordSize;
     if (at + kFileRecordSize > bytes.size()) break;
     int32_t number = -1;
-    if (!FileNumber(DecodeFileRecord(std::string_view(bytes).substr(at, kFileRecordSize)),
-                    number)) {
+    if (!db.Sound[static_cast<size_t>(n)]) {
+      number = kUnusedRecord;
+    } else if (!FileNumber(DecodeFileRecord(std::string_view(bytes).substr(at, kFileRecordSize)),
+                           number)) {
       number = -1;
     }
     numbers.push_back(number);
@@ -53,13 +57,15 @@ std::vector<uint16_t> DecodeLibraryIndex(std::string_view bytes) {
   return entries;
 }
 
-bool IndexMatchesTable(const std::vector<uint16_t>& entries, int32_t recordCount) {
-  if (static_cast<int32_t>(entries.size()) != std::min(recordCount, kMaxLibraryIndexEntries)) {
+bool IndexMatchesTable(const std::vector<uint16_t>& entries, const std::vector<bool>& sound) {
+  const auto soundCount = static_cast<int32_t>(std::count(sound.begin(), sound.end(), true));
+  if (static_cast<int32_t>(entries.size()) != std::min(soundCount, kMaxLibraryIndexEntries)) {
     return false;
   }
-  std::vector<bool> seen(static_cast<size_t>(recordCount) + 1, false);
+  std::vector<bool> seen(sound.size() + 1, false);
   for (uint16_t entry : entries) {
-    if (entry < 1 || entry > recordCount || seen[entry]) return false;
+    if (entry < 1 || size_t{entry} > sound.size() || !sound[entry - 1u] || seen[entry])
+      return false;
     seen[entry] = true;
   }
   return true;
@@ -68,6 +74,7 @@ bool IndexMatchesTable(const std::vector<uint16_t>& entries, int32_t recordCount
 std::vector<uint16_t> IndexFromFileNumbers(const std::vector<int32_t>& numbers) {
   std::vector<uint16_t> entries(std::min<size_t>(numbers.size(), kMaxDatabaseRecords));
   std::iota(entries.begin(), entries.end(), uint16_t{1});
+  std::erase_if(entries, [&numbers](uint16_t n) { return numbers[n - 1] == kUnusedRecord; });
   std::stable_sort(entries.begin(), entries.end(),
                    [&numbers](uint16_t a, uint16_t b) { return numbers[a - 1] < numbers[b - 1]; });
   TrimLibraryIndex(entries);
@@ -94,9 +101,9 @@ void LoadLibraryIndex() {
   int error =
       OpenFileDatabase(db, settings::CurrentWorkFile(".DBF"), dos::DosFile::Access::Read, problem);
   if (!problem.empty())
-    NoteProblem(DamagedTableMessage(settings::CurrentWorkFile(".DBF"), problem));
+    NoteProblem(ui::DamagedFileNotice(settings::CurrentWorkFile(".DBF"), problem));
   if (error != dos::kOk) return;  // no table: no files to show
-  if (IndexMatchesTable(entries, db.RecordCount)) {
+  if (IndexMatchesTable(entries, db.Sound)) {
     state.LibraryIndex = std::move(entries);
     return;
   }

@@ -4,8 +4,8 @@
 //
 // The index holds at most 32,767 entries, the highest position a file mark can name; a longer
 // one keeps its newest (last) entries. An index that does not match its database (an entry
-// outside the table, an entry twice, fewer entries than the table has files) is rebuilt from
-// the table in order of file number.
+// outside the table or naming a record that fails the table's checks, an entry twice, fewer
+// entries than the table has sound records) is rebuilt from the table in order of file number.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +21,15 @@ std::string EncodeLibraryIndex(const std::vector<uint16_t>& entries);
 // Every whole 2-byte entry; a trailing odd byte is dropped.
 std::vector<uint16_t> DecodeLibraryIndex(std::string_view bytes);
 
-// True when the entries name distinct records of a table of `recordCount` records and as many
-// of them as the index can hold.
-bool IndexMatchesTable(const std::vector<uint16_t>& entries, int32_t recordCount);
+// The file number IndexFromFileNumbers is given for a record that fails the table's checks.
+inline constexpr int32_t kUnusedRecord = INT32_MIN;
+
+// True when the entries name distinct records of the table that pass its checks (`sound`, one
+// flag per record) and as many of them as the index can hold.
+bool IndexMatchesTable(const std::vector<uint16_t>& entries, const std::vector<bool>& sound);
 // The entries of a table whose records have these file numbers (-1 where a record's number is
-// not a number): ordered by file number, then record number, the newest kept.
+// not a number, kUnusedRecord where the record fails the checks and is left out): ordered by
+// file number, then record number, the newest kept.
 std::vector<uint16_t> IndexFromFileNumbers(const std::vector<int32_t>& numbers);
 // Drops the oldest entries of an index longer than it may be; how many were dropped.
 int32_t TrimLibraryIndex(std::vector<uint16_t>& entries);

@@ -1,5 +1,8 @@
 #include "library/library_state.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "settings/program_state.h"
 
 namespace quillon::library {
@@ -12,11 +15,16 @@ void InitialiseLibrary() {
   state.LibraryIndex.clear();
   state.LibraryIndexLoaded = false;
   state.Database.RecordCount = 0;
-  state.Notice.clear();
+  state.Notices.clear();
 }
 
 void NoteProblem(const std::string& text) {
-  if (state.Notice.empty()) state.Notice = text;
+  if (std::find(state.Notices.begin(), state.Notices.end(), text) == state.Notices.end())
+    state.Notices.push_back(text);
+}
+
+std::vector<std::string> TakeNotices() {
+  return std::exchange(state.Notices, {});
 }
 
 void ReadFileRecord(int32_t n, FileRecord& record) {

@@ -30,9 +30,9 @@ struct State {
   OpenDatabase Database;
   platform::dos::DosFile FreeFormFile;
 
-  // A damaged work file found by the last operation ("" when none); the screen that runs the
-  // operation shows it and clears it.
-  std::string Notice;
+  // What the last operation found damaged in the library's work files, one text for each
+  // fault; the screen that runs the operation shows them (TakeNotices).
+  std::vector<std::string> Notices;
 
   int32_t LibraryIndexCount() const { return static_cast<int32_t>(LibraryIndex.size()); }
 };
@@ -42,8 +42,10 @@ extern State state;
 // Resets the state and closes the shared files.
 void InitialiseLibrary();
 
-// Keeps the first problem an operation finds for the user.
+// Keeps a problem an operation finds for the user, once.
 void NoteProblem(const std::string& text);
+// The problems noted since the last call, oldest first.
+std::vector<std::string> TakeNotices();
 
 // Reads record n (1-based) of the shared open database; an error leaves the record unchanged.
 void ReadFileRecord(int32_t n, FileRecord& record);

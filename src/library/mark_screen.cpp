@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "library/file_database.h"
+#include "library/file_mark_check.h"
 #include "library/library_index.h"
+#include "library/library_notices.h"
 #include "library/library_state.h"
 #include "library/mark_files.h"
 #include "settings/guildhouse_table.h"
@@ -27,12 +29,6 @@ constexpr uint8_t kCtrlD = 4;
 constexpr int kFirstEntryRow = 4;
 constexpr const char* kHeading =
     "  No. File Name      Type Address       YYMMDD    Bytes Accesses Lib   Cost";
-
-void ShowNotice() {
-  if (state.Notice.empty()) return;
-  ui::MessageBox(state.Notice);
-  state.Notice.clear();
-}
 
 // True when any record of the open list names a database entry.
 bool NamesDatabaseEntries(dos::DosFile& marks, int32_t count) {
@@ -59,9 +55,9 @@ bool MarkScreen::Open() {
   const std::string table = settings::CurrentWorkFile(".DBF");
   std::string problem;
   int error = OpenFileDatabase(state.Database, table, dos::DosFile::Access::Read, problem);
-  if (!problem.empty()) NoteProblem(DamagedTableMessage(table, problem));
+  if (!problem.empty()) NoteProblem(ui::DamagedFileNotice(table, problem));
   if (error != dos::kOk && NamesDatabaseEntries(marks_, N)) {
-    ShowNotice();
+    ShowNotices();
     return false;
   }
 
@@ -77,8 +73,10 @@ bool MarkScreen::Open() {
   T = 0;
   L = 1;
   LoadLibraryIndex();
+  CheckFileMarkList(marks_, texts_, state.FreeFormFile, error == dos::kOk);
+  N = RecordCount(marks_, kFileMarkRecordSize);
   search_ = FileSearch{};
-  ShowNotice();
+  ShowNotices();
   return true;
 }
 

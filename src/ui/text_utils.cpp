@@ -120,6 +120,14 @@ std::string IntToText(int64_t n) {
   return std::to_string(n);
 }
 
+std::string DamagedFileNotice(const std::string& name, const std::string& problem) {
+  return name + " is damaged: " + problem + ".";
+}
+
+std::string Counted(int64_t n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string CountText(int32_t n) {
   return PadWith(IntToText(n), ' ', 7);
 }

@@ -42,6 +42,10 @@ const char* YesNoLetter(bool flag);
 // 0..99 as two digits with a leading zero.
 std::string TwoDigits(int n);
 std::string IntToText(int64_t n);
+// The notice of a damaged work file: "PCPROG.DBF is damaged: " and the problem.
+std::string DamagedFileNotice(const std::string& name, const std::string& problem);
+// n and what it counts: "1 file", "2 files".
+std::string Counted(int64_t n, const std::string& one, const std::string& many);
 // n in decimal, padded with blanks on the right to 7 columns.
 std::string CountText(int32_t n);
 std::string RealText(double value, int decimals);

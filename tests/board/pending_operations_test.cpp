@@ -14,6 +14,7 @@
 #include "core/mail_store.h"
 #include "mail/outgoing_file.h"
 #include "mail/outgoing_item.h"
+#include "ui/transcript.h"
 
 namespace quillon::board {
 namespace {
@@ -337,6 +338,32 @@ TEST_F(PendingOperationsTest, AnIgnoreThatFailedKeepsItsMarksAndTheFile) {
   Visit();
   EXPECT_FALSE(Sent("REA 4 ALL NOR"));
   EXPECT_EQ(DecodeTopicMarks(FileText(TopicMarkFileName())), marks);
+}
+
+// A mark file damaged on disk: the records that fail the checks never reach the service, the
+// others are carried out, and the on-line window says what was dropped.
+TEST_F(PendingOperationsTest, TopicMarksThatFailTheChecksAreDroppedWithANote) {
+  const std::vector<TopicMarkRecord> marks = {{1, 0, 0, ""},
+                                              {1, 4, 3, "ALL"},
+                                              {245, 2, 3, "ALL"},
+                                              {1, 5, 3, "GARBAGE"},
+                                              {1, 6, 3, "ALL\rBYE"}};
+  ASSERT_EQ(dos::WriteWholeFile(TopicMarkFileName(), EncodeTopicMarks(marks) + "\x01\x02\x03"),
+            dos::kOk);
+  std::string shown;
+  ui::SetTranscript([&shown](const std::string& text) { shown += text + "\n"; });
+  Visit();
+  ui::SetTranscript(nullptr);
+  std::vector<std::string> board;
+  for (const std::string& c : Commands()) {
+    if (c.starts_with("IGN") || c.starts_with("REA") || c.starts_with("SET")) board.push_back(c);
+  }
+  EXPECT_EQ(board, std::vector<std::string>{"REA 4 ALL NOR"});
+  EXPECT_FALSE(Sent("BYE"));
+  EXPECT_NE(shown.find("[PCPROG.TMK is damaged: 4 marks fail the checks and were dropped.]"),
+            std::string::npos)
+      << shown;
+  EXPECT_FALSE(dos::FileExists(TopicMarkFileName()));
 }
 
 TEST_F(PendingOperationsTest, APageThatIsNoNumberDoesNothing) {

@@ -68,6 +68,8 @@ TEST_F(TopicListTest, LoadFindSaveAndFree) {
   names[2] = "Telescopes";
   ASSERT_EQ(dos::WriteWholeFile("ASTRO.TOP", EncodeTopicList(names, records_) + "partial"),
             dos::kOk);
+  fake.Then([this] { EXPECT_TRUE(fake.ScreenContains("ASTRO.TOP is damaged: it ends in 7 ")); });
+  fake.TypeText(" ");
   ASSERT_TRUE(LoadTopicList());
   EXPECT_EQ(topics.TopicCount(), 5);
   EXPECT_EQ(topics.CategoryNames[2], "Telescopes");
@@ -111,10 +113,52 @@ TEST_F(TopicListTest, ADamagedShortFileGivesTheNamesItHolds) {
   CategoryNameTable names;
   names[1] = "General";
   ASSERT_EQ(dos::WriteWholeFile("ASTRO.TOP", EncodeCategoryNames(names).substr(0, 100)), dos::kOk);
+  fake.Then([this] { EXPECT_TRUE(fake.ScreenContains("ASTRO.TOP is damaged: its header")); });
+  fake.TypeText(" ");
   ASSERT_TRUE(LoadTopicList());
   EXPECT_EQ(topics.CategoryNames[1], "General");
   EXPECT_EQ(topics.CategoryNames[2], "");
   EXPECT_EQ(topics.TopicCount(), 0);
+}
+
+// Each way a record or a category name can be damaged is left out, with one notice that says
+// how much; the sound records around them stay in order.
+TEST_F(TopicListTest, RecordsAndNamesThatFailTheChecksAreLeftOutWithANotice) {
+  CategoryNameTable names;
+  names[1] = "General Observing";
+  names[2] = "Telescopes";
+  std::string bytes = EncodeCategoryNames(names);
+  bytes[68] = static_cast<char>(90);  // category 2's name longer than its slot
+  names[3] = "Star\x1b[2Jparties";
+  bytes.replace(2 * 68, 68, EncodeCategoryNames(names).substr(2 * 68, 68));  // an escape
+  auto damaged = [](TopicRecord record, size_t at, char byte) {
+    std::string r = EncodeTopicRecord(record);
+    r[at] = byte;
+    return r;
+  };
+  const TopicRecord late{"Late", 4, 9, 0, kNoUsualMark};
+  bytes += EncodeTopicRecord(records_[0]) + damaged(late, 0, 60) +  // name longer than 39
+           damaged(late, 2, '\a') +                                 // a bell in the name
+           damaged(late, 40, static_cast<char>(245)) +              // category 245
+           damaged(late, 40, 0) +                                   // category 0
+           damaged(late, 41, 0) +                                   // topic 0
+           damaged(late, 43, 2) +                                   // closed neither 0 nor 1
+           damaged(late, 44, 'X') +                                 // no usual mark
+           EncodeTopicRecord(records_[2]) +
+           EncodeTopicRecord(records_[1]) +  // before the one ahead of it
+           EncodeTopicRecord(records_[2]) +  // the same topic again
+           EncodeTopicRecord(records_[3]);
+  ASSERT_EQ(dos::WriteWholeFile("ASTRO.TOP", bytes), dos::kOk);
+
+  CategoryNameTable read;
+  std::vector<TopicRecord> records;
+  std::string problem;
+  ASSERT_EQ(ReadTopicListFile("ASTRO.TOP", read, records, &problem), dos::kOk);
+  EXPECT_EQ(records, (std::vector<TopicRecord>{records_[0], records_[2], records_[3]}));
+  EXPECT_EQ(read[1], "General Observing");
+  EXPECT_EQ(read[2], "");
+  EXPECT_EQ(read[3], "");
+  EXPECT_EQ(problem, "2 category names are not used; 9 topics fail the checks and are not used");
 }
 
 }  // namespace

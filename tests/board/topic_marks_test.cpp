@@ -57,6 +57,15 @@ TEST(TopicMarkTexts, DateConditionsAndRanges) {
       EXPECT_EQ(mark, c.mark) << c.typed;
     }
   }
+  // Marks as the file holds them: only those the keys set.
+  for (const char* mark : {"KEEP", "IGN", "IGN PER", "NEW", "ALL", "LAST", "DAT<870301",
+                           "AUT=G.HOLLIS", "AUT=K", "37", "41-59"}) {
+    EXPECT_TRUE(IsTopicMark(mark)) << mark;
+  }
+  for (const char* mark : {"", "KEEPS", "IGN  PER", "DAT<8703", "AUT=", "AUT=ABCDEFGHIJKLM",
+                           "59-41", "100-9", "AUT=A\rB", "\xf5\x01"}) {
+    EXPECT_FALSE(IsTopicMark(mark)) << mark;
+  }
 }
 
 class TopicMarksTest : public mail::OutgoingTest {

@@ -368,7 +368,7 @@ TEST_F(AutomaticPassTest, ADamagedFileTableIsToldDuringThePass) {
   RunAutomaticPassOne();
   EXPECT_FALSE(session.Aborted);
   EXPECT_TRUE(Shows("[PCPROG.DBF is damaged")) << Window();
-  EXPECT_TRUE(library::state.Notice.empty());
+  EXPECT_TRUE(library::state.Notices.empty());
 }
 
 TEST_F(AutomaticPassTest, APendingStepThatFailedKeepsItsMarksFromTheChecks) {

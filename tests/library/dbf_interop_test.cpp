@@ -133,5 +133,39 @@ print(len(DBF('OTHER.DBF')))
             "['SERIAL.PAS', 'OLD.ARC', 'NEW.ZIP']\n");
 }
 
+// Bytes written over a table: dbfread skips a record whose deletion flag no dBASE record has,
+// as the program does, and both take the records around it; the program then appends behind
+// it, and dbfread finds the new record too.
+TEST_F(DbfInteropTest, ARecordWithAForeignFlagIsSkippedByBothAndTheTableGoesOn) {
+  ASSERT_EQ(CreateFileDatabase("PCPROG.DBF"), dos::kOk);
+  OpenDatabase db;
+  std::string problem;
+  ASSERT_EQ(OpenFileDatabase(db, "PCPROG.DBF", dos::DosFile::Access::ReadWrite, problem), dos::kOk);
+  ASSERT_EQ(AppendDatabaseRecord(db, Record(" 1233", "TPWIND12.ZIP", 'B', "MVB55102", "910302",
+                                            "   12345", "   7", " 3", "Windows")),
+            dos::kOk);
+  db.File.Close();
+  FileRecord damaged = Record(" 9999", "GARBAGE.BIN", 'B', "X", "000000", "1", "1", "1", "x");
+  damaged.deleted = static_cast<char>(0xA5);
+  std::string table;
+  ASSERT_EQ(dos::ReadWholeFile("PCPROG.DBF", table), dos::kOk);
+  ASSERT_EQ(dos::WriteWholeFile("PCPROG.DBF", table + EncodeFileRecord(damaged)), dos::kOk);
+
+  ASSERT_EQ(OpenFileDatabase(db, "PCPROG.DBF", dos::DosFile::Access::ReadWrite, problem), dos::kOk);
+  EXPECT_EQ(problem, "1 record fails the checks and is not used");
+  ASSERT_EQ(AppendDatabaseRecord(db, Record(" 1234", "SERIAL.PAS", 'T', "KPL20417", "910305",
+                                            "  120000", "  17", " 3", "Serial port unit")),
+            dos::kOk);
+  FileRecord record;
+  EXPECT_TRUE(ReadDatabaseRecord(db, 1, record));
+  EXPECT_FALSE(ReadDatabaseRecord(db, 2, record));
+  EXPECT_TRUE(ReadDatabaseRecord(db, 3, record));
+  db.File.Close();
+  UpdateDatabaseHeader("PCPROG.DBF");
+  EXPECT_EQ(RunPython(python, drive.Root(),
+                      "from dbfread import DBF\nprint([r['NAME'] for r in DBF('PCPROG.DBF')])\n"),
+            "['TPWIND12.ZIP', 'SERIAL.PAS']\n");
+}
+
 }  // namespace
 }  // namespace quillon::library

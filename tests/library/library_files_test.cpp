@@ -111,7 +111,8 @@ TEST_F(LibraryFilesTest, ADamagedHeaderIsRefusedWithItsReason) {
   }
   // The index of a damaged table is empty, with the message.
   EXPECT_TRUE(Loaded().empty());
-  EXPECT_EQ(state.Notice, "PCPROG.DBF is damaged: its header is cut short.");
+  EXPECT_EQ(state.Notices,
+            std::vector<std::string>{"PCPROG.DBF is damaged: its header is cut short."});
 }
 
 TEST_F(LibraryFilesTest, AMissingOrDamagedIndexIsRebuiltInOrderOfFileNumber) {
@@ -135,9 +136,9 @@ TEST_F(LibraryFilesTest, AMissingOrDamagedIndexIsRebuiltInOrderOfFileNumber) {
       if (std::string(c.name) == "a record left out") bytes += '\x01';  // and an odd byte
       ASSERT_EQ(dos::WriteWholeFile("PCPROG.IDX", bytes), dos::kOk);
     }
-    state.Notice.clear();
+    state.Notices.clear();
     EXPECT_EQ(Loaded(), c.rebuilt ? byNumber : c.index) << c.name;
-    EXPECT_EQ(!state.Notice.empty(), c.rebuilt) << c.name;
+    EXPECT_EQ(!state.Notices.empty(), c.rebuilt) << c.name;
     // The rebuilt index is saved.
     std::string saved;
     dos::ReadWholeFile("PCPROG.IDX", saved);
@@ -155,7 +156,7 @@ TEST_F(LibraryFilesTest, AnIndexOfMoreThanTenThousandEntriesLoadsWhole) {
   ASSERT_EQ(dos::WriteWholeFile("PCPROG.DBF", Table(numbers)), dos::kOk);
   ASSERT_EQ(dos::WriteWholeFile("PCPROG.IDX", EncodeLibraryIndex(index)), dos::kOk);
   EXPECT_EQ(Loaded(), index);
-  EXPECT_EQ(state.Notice, "");
+  EXPECT_TRUE(state.Notices.empty());
 }
 
 TEST_F(LibraryFilesTest, ATableBeyondWhatMarksCanNameKeepsItsNewestFilesInTheIndex) {
@@ -163,12 +164,81 @@ TEST_F(LibraryFilesTest, ATableBeyondWhatMarksCanNameKeepsItsNewestFilesInTheInd
   for (int n = 1; n <= kMaxLibraryIndexEntries + 100; ++n) numbers.push_back(n % 30000 + 1);
   std::vector<uint16_t> index = IndexFromFileNumbers(numbers);
   ASSERT_EQ(static_cast<int32_t>(index.size()), kMaxLibraryIndexEntries);
-  EXPECT_TRUE(IndexMatchesTable(index, static_cast<int32_t>(numbers.size())));
+  EXPECT_TRUE(IndexMatchesTable(index, std::vector<bool>(numbers.size(), true)));
   // The 100 left out are the lowest file numbers.
   for (size_t i = 1; i < index.size(); ++i) {
     EXPECT_LE(numbers[index[i - 1] - 1], numbers[index[i] - 1]);
   }
   EXPECT_EQ(numbers[index.front() - 1], 51);
+}
+
+TEST_F(LibraryFilesTest, RecordsBehindTheTableThatFailTheChecksAreReportedAndNeverUsed) {
+  // What a check left (three files and their index), then bytes written over its end: a record
+  // with a flag no dBASE record has, one with letters in SIZE and a name that sorts first, and
+  // 30 bytes that make no record.
+  std::string table = Table({1, 2, 3});
+  std::string flagged(kFileRecordSize, 'x');
+  flagged[0] = '\x07';
+  FileRecord lettered;
+  lettered.deleted = kActiveRecord;
+  lettered.NAME = "GARBAGE.BIN";
+  lettered.SIZE = "  12ab  ";
+  table += flagged + EncodeFileRecord(lettered) + std::string(30, 'z');
+  ASSERT_EQ(dos::WriteWholeFile("PCPROG.DBF", table), dos::kOk);
+  ASSERT_EQ(dos::WriteWholeFile("PCPROG.IDX", EncodeLibraryIndex({1, 2, 3})), dos::kOk);
+
+  OpenDatabase db;
+  std::string problem;
+  ASSERT_EQ(OpenFileDatabase(db, "PCPROG.DBF", dos::DosFile::Access::Read, problem), dos::kOk);
+  EXPECT_EQ(problem, "it ends in 30 stray bytes; 2 records fail the checks and are not used");
+  FileRecord record;
+  EXPECT_TRUE(ReadDatabaseRecord(db, 3, record));
+  EXPECT_FALSE(ReadDatabaseRecord(db, 4, record));
+  EXPECT_FALSE(ReadDatabaseRecord(db, 5, record));
+  db.File.Close();
+
+  // The index still matches the table's sound records: nothing is rebuilt.
+  EXPECT_EQ(Loaded(), (std::vector<uint16_t>{1, 2, 3}));
+  EXPECT_EQ(state.Notices, std::vector<std::string>{"PCPROG.DBF is damaged: " + problem + "."});
+  // Rebuilt without an index, it leaves them out too.
+  dos::DeleteFile("PCPROG.IDX");
+  EXPECT_EQ(Loaded(), (std::vector<uint16_t>{1, 2, 3}));
+}
+
+TEST(FileRecordChecks, RecordsPassWhenTheirFlagNumbersAndTextAreWhatTheFormatAllows) {
+  FileRecord sound;
+  sound.deleted = kActiveRecord;
+  sound.NUMBER = " 1234";
+  sound.NAME = "TPWIND12.ZIP  ";
+  sound.SIZE = "   12345";
+  sound.DOWNLOADS = "   7";
+  sound.LIBRARY = " 3";
+  sound.DESC = "Windows";  // zero bytes after the text
+  struct Case {
+    const char* name;
+    void (*change)(FileRecord&);
+    bool database, freeForm;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"as the check writes it", [](FileRecord&) {}, true, true},
+           {"deleted", [](FileRecord& r) { r.deleted = '*'; }, true, true},
+           {"a new free-form record", [](FileRecord& r) { r = FileRecord{}; }, false, true},
+           {"another flag", [](FileRecord& r) { r.deleted = 'Q'; }, false, false},
+           {"numbers empty", [](FileRecord& r) { r.SIZE = r.DOWNLOADS = "    "; }, true, true},
+           {"a signed decimal", [](FileRecord& r) { r.SIZE = "  -12.50"; }, true, true},
+           {"letters in a number", [](FileRecord& r) { r.DOWNLOADS = " 1x7"; }, false, false},
+           {"a blank inside a number", [](FileRecord& r) { r.SIZE = "  12 345"; }, false, false},
+           {"only a sign", [](FileRecord& r) { r.LIBRARY = " -"; }, false, false},
+           {"a control character in a name", [](FileRecord& r) { r.NAME[3] = '\r'; }, false, false},
+           {"DEL in the description", [](FileRecord& r) { r.DESC[0] = 0x7F; }, false, false},
+       }) {
+    FileRecord record = sound;
+    c.change(record);
+    const std::string bytes = EncodeFileRecord(record);
+    EXPECT_EQ(PassesRecordChecks(bytes, false), c.database) << c.name;
+    EXPECT_EQ(PassesRecordChecks(bytes, true), c.freeForm) << c.name;
+  }
+  EXPECT_FALSE(PassesRecordChecks(EncodeFileRecord(sound).substr(0, 89), false));
 }
 
 TEST(ListingLine, FileLinesGiveTheirColumnsAndShortLinesBlanks) {

@@ -8,13 +8,17 @@
 
 #include "board/pending_operations.h"
 #include "core/library_store.h"
+#include "library/file_database.h"
 #include "library/file_mark_files.h"
 #include "library/library_call_fixture.h"
+#include "library/library_index.h"
 #include "library/library_state.h"
 #include "mail/offline_reader.h"
 #include "mail/outgoing_file.h"
 #include "platform/dos_files.h"
 #include "settings/config_record.h"
+#include "ui/text_utils.h"
+#include "ui/transcript.h"
 
 namespace quillon::library {
 namespace {
@@ -63,6 +67,50 @@ class LibraryOnlineTest : public LibraryCallTest {
       refs.push_back(DecodeFileMark(std::string_view(bytes).substr(at, 6)).markRef);
     }
     return refs;
+  }
+  // A table of these files of the service's library (NUMBER and NAME), its header counting
+  // `counted` records, with `after` written behind them; the index names them in this order.
+  void WriteTable(const std::vector<std::string>& names, uint32_t counted,
+                  const std::string& after = "") {
+    DatabaseHeader header;
+    header.RecordCount = counted;
+    std::string bytes = EncodeDatabaseHeader(header);
+    std::vector<uint16_t> index;
+    for (const std::string& name : names) {
+      orviad::LibraryFile file;
+      ASSERT_TRUE(orviad::FindLibraryFile(service->db(), "615", name, file)) << name;
+      FileRecord record;
+      record.deleted = kActiveRecord;
+      record.NUMBER = ui::PadLeft(std::to_string(file.listed.number), kNumberWidth);
+      record.NAME = ui::PadRight(name, kNameWidth);
+      bytes += EncodeFileRecord(record);
+      index.push_back(static_cast<uint16_t>(index.size() + 1));
+    }
+    while (index.size() < counted) index.push_back(static_cast<uint16_t>(index.size() + 1));
+    ASSERT_EQ(dos::WriteWholeFile("PCPROG.DBF", bytes + after), dos::kOk);
+    ASSERT_EQ(dos::WriteWholeFile("PCPROG.IDX", EncodeLibraryIndex(index)), dos::kOk);
+  }
+  // A list of database entries as the check makes it, with "DOWNLOAD" marks.
+  void WriteDatabaseMarks(const std::vector<Mark>& marks) {
+    std::string fmk, fms;
+    for (const Mark& mark : marks) {
+      fmk += EncodeFileMark(
+          {static_cast<int16_t>(std::stoi(mark.id)), static_cast<int32_t>(fms.size())});
+      fms += EncodeMarkText(mark.text);
+    }
+    ASSERT_EQ(dos::WriteWholeFile("PCPROG.FMK", fmk), dos::kOk);
+    ASSERT_EQ(dos::WriteWholeFile("PCPROG.FMS", fms), dos::kOk);
+    Entry().FileMarkOrigin = kCheckOrigin;
+    Entry().ActivityFlags[settings::kFilesMarkedFlag] = true;
+  }
+  // What the on-line window showed, line by line.
+  std::string shown;
+  void Show() {
+    ui::SetTranscript([this](const std::string& text) { shown += text + "\n"; });
+  }
+  void TearDown() override {
+    ui::SetTranscript(nullptr);
+    LibraryCallTest::TearDown();
   }
   std::string Content(const std::string& id) {
     orviad::LibraryFile file;
@@ -327,6 +375,45 @@ TEST_F(LibraryOnlineTest, AnUploadCutOffInTheTransferStaysWaiting) {
   ASSERT_EQ(mail::LoadOutgoingChain("PCPROG.REP", chain), dos::kOk);
   ASSERT_EQ(chain.items.size(), 1u);
   EXPECT_TRUE(chain.items[0].record.active);
+}
+
+// Bytes written over the end of the table after the check that made the marks: a record with
+// letters in its size and a name of its own, which would sort first in a rebuilt index and take
+// the marked file's place.
+TEST_F(LibraryOnlineTest, RecordsThatFailTheChecksAreNeverSentForAMarkedFile) {
+  FileRecord garbage;
+  garbage.deleted = kActiveRecord;
+  garbage.NAME = "GARBAGE.BIN";
+  garbage.SIZE =
+      "\x01\x02"
+      "ab";
+  WriteTable({"XMTEST.ZIP"}, 1, EncodeFileRecord(garbage) + std::string(30, '\xA5'));
+  WriteDatabaseMarks({{"1", "DOWNLOAD XMTEST.ZIP"}});
+  Show();
+  RunSteps();
+  EXPECT_EQ(FileText("XMTEST.ZIP"), Content("XMTEST.ZIP"));
+  EXPECT_EQ(line->Received.find("GARBAGE"), std::string::npos);
+  EXPECT_EQ(MarkRefs(), std::vector<int32_t>{kKeepMark});
+  EXPECT_NE(shown.find("[PCPROG.DBF is damaged: it ends in 30 stray bytes; 1 record fails the "
+                       "checks and is not used.]"),
+            std::string::npos)
+      << shown;
+}
+
+// The table lost its last record after the check: its mark names nothing any more.
+TEST_F(LibraryOnlineTest, MarksOfRecordsCutOffTheTableAreReportedAndDropped) {
+  WriteTable({"XMTEST.ZIP"}, 2);
+  WriteDatabaseMarks({{"1", "DOWNLOAD XMTEST.ZIP"}, {"2", "DOWNLOAD LOST.ZIP"}});
+  Show();
+  RunSteps();
+  EXPECT_EQ(FileText("XMTEST.ZIP"), Content("XMTEST.ZIP"));
+  EXPECT_FALSE(dos::FileExists("LOST.ZIP"));
+  EXPECT_EQ(FileText("PCPROG.FMK"), EncodeFileMark({1, kKeepMark}));
+  EXPECT_FALSE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
+  EXPECT_NE(shown.find("[PCPROG.FMK is damaged: 1 mark names no file and was dropped.]"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("[PCPROG.DBF is damaged: it is cut short"), std::string::npos);
 }
 
 }  // namespace

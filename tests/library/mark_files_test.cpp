@@ -76,6 +76,8 @@ class MarkFilesTest : public ui::UiTest {
     settings::state = settings::State{};
     settings::state.CurrentGuildHouse = 1;
     savedConfig = settings::Config;
+    // No download timed yet, whatever a test before left.
+    settings::Config = settings::ConfigRecord{};
     InitialiseLibrary();
     std::filesystem::create_directory(drive.Path() / "DL");
   }
@@ -145,6 +147,38 @@ TEST_F(MarkFilesTest, TheListShowsNewestFirstWithMarksCostsAndKeyHelp) {
   EXPECT_TRUE(Entry().ActivityFlags[settings::kFilesMarkedFlag]);
   EXPECT_TRUE(dos::FileExists("PCPROG.FMS"));
   EXPECT_FALSE(dos::FileExists("PCPROG.FFM"));  // made empty for the run, gone again
+}
+
+TEST_F(MarkFilesTest, MarksNamingNoFileAreDroppedAndUnreadableTextsKeptWithANotice) {
+  WriteTable(kThreeFiles);
+  FileRecord lettered = Record(kThreeFiles[0]);
+  lettered.SIZE = "12 ab   ";
+  Write("PCPROG.FFM", EncodeFileRecord(Record(kThreeFiles[0])) + EncodeFileRecord(lettered));
+  Write("PCPROG.FMK", Marks({{1, kKeepMark},
+                             {0, kKeepMark},   // names nothing
+                             {7, kKeepMark},   // beyond the index
+                             {-3, kKeepMark},  // beyond the free-form records
+                             {-2, kKeepMark},  // a free-form record that fails the checks
+                             {-1, 8},          // "BROWSE"
+                             {2, 999},         // beyond the texts
+                             {3, 0}}) +        // not a mark text
+                          "\x01\x02");         // a record cut short
+  Write("PCPROG.FMS", EncodeMarkText("GARBAGE") + EncodeMarkText("BROWSE"));
+  fake.Then([this] { EXPECT_TRUE(fake.ScreenContains("PCPROG.FMK is damaged: 5 marks")); });
+  fake.TypeText(" ");
+  fake.Then([this] { EXPECT_TRUE(fake.ScreenContains("PCPROG.FMS is damaged: 2 marks")); });
+  fake.TypeText(" ");
+  fake.Then([this] {
+    EXPECT_EQ(NumberOn(1), "1234");
+    EXPECT_EQ(NumberOn(2), "1233");
+    EXPECT_EQ(NumberOn(3), "1230");  // the free-form entry
+    EXPECT_EQ(Text(9, 1, 8), "  BROWSE");
+    EXPECT_EQ(NumberOn(4), "1230");
+    EXPECT_EQ(NumberOn(5), "");
+  });
+  fake.PressKey(kEsc);
+  MarkFiles();
+  EXPECT_EQ(Bytes("PCPROG.FMK"), Marks({{1, kKeepMark}, {-1, 8}, {2, kKeepMark}, {3, kKeepMark}}));
 }
 
 TEST_F(MarkFilesTest, NoCostWithoutTimedDownloads) {

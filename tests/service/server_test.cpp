@@ -62,7 +62,10 @@ struct Caller {
     if (at == std::string::npos) return;
     seenUpTo = at + std::string(kScript[step].awaited).size();
     std::string send = kScript[step].send;
-    EXPECT_EQ(write(out, send.data(), send.size()), static_cast<ssize_t>(send.size()));
+    // Nothing is written after the last step: the line may be closed by then.
+    if (!send.empty()) {
+      EXPECT_EQ(write(out, send.data(), send.size()), static_cast<ssize_t>(send.size()));
+    }
     ++step;
   }
 
@@ -147,13 +150,11 @@ int Dial(const Server& server) {
   return fd;
 }
 
-TEST(Server, ACallerThatSendsWithoutReadingIsDropped) {
-  Service service(":memory:", SeedPath());
-  Server server(service, CallOptions{}, false, 64 * 1024);
-  // A line with small buffers, so that what the caller leaves unread soon backs up into the
-  // server.
+// A caller on a line with small buffers, so that what it leaves unread soon backs up into the
+// server, logged on and at the service's prompt. -1 when the log-on failed.
+int LoggedOnLine(Server& server) {
   int ends[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return -1;
   int small = 4096;
   setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
   setsockopt(ends[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
@@ -171,27 +172,91 @@ TEST(Server, ACallerThatSendsWithoutReadingIsDropped) {
     }
     return received.find(text) != std::string::npos;
   };
-  ASSERT_EQ(write(fd, "HHH", 3), 3);
-  ASSERT_TRUE(serveFor("U#"));
   const std::string logOn = "HRQ93861,MOSSFERN\r";
-  ASSERT_EQ(write(fd, logOn.data(), logOn.size()), static_cast<ssize_t>(logOn.size()));
-  ASSERT_TRUE(serveFor("P 1?"));
+  if (write(fd, "HHH", 3) != 3 || !serveFor("U#") ||
+      write(fd, logOn.data(), logOn.size()) != static_cast<ssize_t>(logOn.size()) ||
+      !serveFor("P 1?")) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
 
-  // From now on the caller only sends: about 300 bytes of answer for every five sent.
-  const std::string help = "HELP\r";
+// True once the caller finds the line closed, after reading what reached it.
+bool FindsLineClosed(int fd) {
+  char buffer[4096];
+  ssize_t got = 1;
+  for (int i = 0; i < 1000 && got != 0; ++i) got = read(fd, buffer, sizeof buffer);
+  return got == 0;
+}
+
+// About 300 bytes of answer for every five sent.
+const std::string kHelp = "HELP\r";
+
+TEST(Server, ACallerThatSendsWithoutReadingIsDropped) {
+  Service service(":memory:", SeedPath());
+  Server server(service, CallOptions{}, false, 64 * 1024);
+  int fd = LoggedOnLine(server);
+  ASSERT_GE(fd, 0);
+
+  // From now on the caller only sends.
   int sent = 0;
   for (; sent < 2000 && server.Calls() == 1; ++sent) {
-    ASSERT_EQ(write(fd, help.data(), help.size()), static_cast<ssize_t>(help.size()));
+    ASSERT_EQ(write(fd, kHelp.data(), kHelp.size()), static_cast<ssize_t>(kHelp.size()));
     server.Poll(0);
   }
   EXPECT_EQ(server.Calls(), 0u);
   EXPECT_LT(sent, 1000);
-  // The caller finds the line closed once it reads what reached it.
-  char buffer[4096];
-  ssize_t got = 1;
-  for (int i = 0; i < 1000 && got != 0; ++i) got = read(fd, buffer, sizeof buffer);
-  EXPECT_EQ(got, 0);
+  EXPECT_TRUE(FindsLineClosed(fd));
   close(fd);
+}
+
+// Many callers that never read, each below its own bound, together hold no more than the
+// server's bound: the one holding most goes first, and a caller that reads is served on.
+TEST(Server, CallersThatNeverReadAreBoundedAllTogether) {
+  constexpr std::size_t kTotal = 48 * 1024;
+  Service service(":memory:", SeedPath());
+  Server server(service, CallOptions{}, false, kMaxQueuedOutput, kTotal);
+  std::vector<int> silent;
+  for (int i = 0; i < 4; ++i) {
+    silent.push_back(LoggedOnLine(server));
+    ASSERT_GE(silent.back(), 0);
+  }
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  fcntl(ends[1], F_SETFL, O_NONBLOCK);
+  server.AddLine(ends[0], ends[0], true);
+  Caller reader;
+  reader.in = reader.out = ends[1];
+
+  // The silent callers send in turns of different lengths, so that their backlogs differ.
+  std::vector<bool> dropped(silent.size(), false);
+  std::vector<std::size_t> dropOrder;
+  for (int turn = 0; turn < 4000 && dropOrder.size() < silent.size(); ++turn) {
+    for (std::size_t i = 0; i < silent.size(); ++i) {
+      if (dropped[i] || turn % static_cast<int>(i + 1) != 0) continue;
+      if (send(silent[i], kHelp.data(), kHelp.size(), MSG_NOSIGNAL) < 0 && errno == EPIPE) {
+        dropped[i] = true;  // the server has closed its end
+        dropOrder.push_back(i);
+      }
+    }
+    server.Poll(0);
+    reader.Serve();
+    ASSERT_LE(server.QueuedOutput(), kTotal);
+  }
+  for (int i = 0; i < 500 && !reader.closed; ++i) {
+    server.Poll(0.01);
+    reader.Serve();
+  }
+  ASSERT_EQ(dropOrder.size(), silent.size());
+  EXPECT_EQ(dropOrder.front(), 0u);  // the one that sent most
+  reader.ExpectCompleted();
+  for (int fd : silent) {
+    EXPECT_TRUE(FindsLineClosed(fd));
+    close(fd);
+  }
+  close(reader.in);
 }
 
 // At the open-file limit the server rests instead of waking for the connection it cannot
