@@ -1,5 +1,8 @@
 // Automatic pass 1 over eleven GuildHouses against the in-process orviad on the virtual clock:
-// the on-line time the call took (what the user pays for) and the real CPU time it used.
+// the on-line time the call took (what the user pays for) against its floor, and the real CPU
+// time it used. The floor is the time the bytes that crossed the line need at the line's rate
+// (ten bits a byte, both directions, one after the other as command and answer alternate), plus
+// the service's own answer times: its answer to the dial. The line speed is the argument.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -63,6 +66,7 @@ void PassOneOverElevenGuildHouses(benchmark::State& state) {
     board::InitialiseBoard();
     library::InitialiseLibrary();
     comm::DrawFreshOnlineScreen();
+    settings::Config.Speed = static_cast<uint16_t>(state.range(0));
     orviad::Service service(drive.Root() + "/orvia.db",
                             QUILLON_SOURCE_DIR "/service/seed/orvia_world.seed");
     auto line = std::make_shared<quillon::testing::OrviadLine>();
@@ -90,6 +94,13 @@ void PassOneOverElevenGuildHouses(benchmark::State& state) {
     state.counters["cpu_s"] = cpuSeconds;
     state.counters["aborted"] = comm::session.Aborted ? 1 : 0;
     state.counters["bytes_sent"] = static_cast<double>(line->Received.size());
+    state.counters["bytes_received"] = static_cast<double>(line->SentBytes);
+    const double bytesPerSecond = static_cast<double>(state.range(0)) / 10;
+    const double floor =
+        static_cast<double>(line->Received.size() + line->SentBytes) / bytesPerSecond +
+        line->AnswerSeconds;
+    state.counters["floor_s"] = floor;
+    state.counters["online_over_floor"] = floor > 0 ? online / floor : 0;
 
     comm::RemoveClock();
     comm::InitialiseSession();
@@ -98,7 +109,11 @@ void PassOneOverElevenGuildHouses(benchmark::State& state) {
     platform::SetCurrent(nullptr);
   }
 }
-BENCHMARK(PassOneOverElevenGuildHouses)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(PassOneOverElevenGuildHouses)
+    ->Arg(2400)
+    ->Arg(38400)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -7,6 +7,11 @@
 // Paced: the built-in modem at 2400 and 9600 bits per second on the virtual clock, a 1K
 // download and upload against an in-process peer; the efficiency is the share of the line's
 // capacity at ten bits a byte.
+//
+// One receive as a whole process, for timing from outside against lrzsz in paired runs:
+//   xmodem_bench ours KB crc|1k    our receiver takes a file of KB kilobytes from sx
+//   xmodem_bench lrzsz KB crc|1k   rx -c takes the same file from sx
+// "crc" is XMODEM-CRC with 128-byte blocks, "1k" XMODEM-1K. Each prints its wall time.
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,15 +41,21 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// sx -k into rx -c over a socket pair, both lrzsz.
-double LrzszAlone(const std::string& directory) {
+struct Timed {
+  double total = -1;      // call to return, with the end handshake
+  double lastBlock = -1;  // call to the moment the last block was acknowledged
+};
+
+// sx into rx -c over a socket pair, both lrzsz; 1K blocks with `large`.
+double LrzszAlone(const std::string& directory, bool large) {
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
   Clock::time_point start = Clock::now();
   pid_t receiver =
       quillon::testing::StartProgram({"/usr/bin/rx", "-q", "-c", "lrzsz.out"}, pair[0], directory);
-  pid_t sender =
-      quillon::testing::StartProgram({"/usr/bin/sx", "-q", "-k", "source.bin"}, pair[1], directory);
+  std::vector<std::string> send = {"/usr/bin/sx", "-q", "source.bin"};
+  if (large) send.insert(send.begin() + 2, "-k");
+  pid_t sender = quillon::testing::StartProgram(send, pair[1], directory);
   close(pair[0]);
   close(pair[1]);
   waitpid(sender, nullptr, 0);
@@ -52,13 +63,8 @@ double LrzszAlone(const std::string& directory) {
   return Seconds(start);
 }
 
-struct Timed {
-  double total = -1;      // call to return, with the end handshake
-  double lastBlock = -1;  // call to the moment the last block was acknowledged
-};
-
 // Our side through the serial layer against one lrzsz program.
-Timed OurSide(bool receive, const std::string& directory, int32_t blocks) {
+Timed OurSide(bool receive, const std::string& directory, int32_t blocks, bool large = true) {
   platform::testing::SerialFixture<platform::testing::LivePlatform> fixture;
   comm::testing::LrzszPeer peer;
   fixture.platform.env["QUILLON_COM1"] = peer.ComSetting();
@@ -68,6 +74,7 @@ Timed OurSide(bool receive, const std::string& directory, int32_t blocks) {
   std::vector<std::string> argv =
       receive ? std::vector<std::string>{"/usr/bin/sx", "-q", "-k", "source.bin"}
               : std::vector<std::string>{"/usr/bin/rx", "-q", "-c", "ours.out"};
+  if (receive && !large) argv.erase(argv.begin() + 2);
   Timed timed;
   Clock::time_point start = Clock::now();
   // Sampled at every tick: when the block count reached the file's.
@@ -81,7 +88,9 @@ Timed OurSide(bool receive, const std::string& directory, int32_t blocks) {
   // Our sender starts at the receiver's request, as an upload from the Terminal menu does.
   uint8_t request = 0;
   if (!receive && (!comm::ReadByteTimed(10, request) || request != 'C')) return timed;
-  bool done = receive ? comm::XmodemReceive1K("C:\\OURS.IN") : comm::XmodemSend1K("C:\\SOURCE.BIN");
+  bool done = !receive ? comm::XmodemSend1K("C:\\SOURCE.BIN")
+              : large  ? comm::XmodemReceive1K("C:\\OURS.IN")
+                       : comm::XmodemReceive128("C:\\OURS.IN");
   timed.total = Seconds(start);
   fixture.platform.RemoveTickHandler(tick);
   peer.Finish();
@@ -123,9 +132,26 @@ double PacedEfficiency(bool download, uint16_t speed, size_t size) {
   return static_cast<double>(size) / ((lastBlock - start) * speed / 10.0) * 100;
 }
 
+// One receive, ours or lrzsz's, as the whole run of this program.
+int ReceiveOnce(bool ours, size_t kilobytes, bool large) {
+  comm::testing::TempDirectory dir;
+  std::string directory = dir.Path().string();
+  comm::testing::WriteHostFile(dir.Path() / "source.bin", comm::testing::Pattern(kilobytes * 1024));
+  int32_t blocks = static_cast<int32_t>(kilobytes * 1024 / (large ? 1024 : 128));
+  double seconds =
+      ours ? OurSide(true, directory, blocks, large).total : LrzszAlone(directory, large);
+  std::printf("%s receive, %zu KB, %s: %.3f s\n", ours ? "our" : "lrzsz", kilobytes,
+              large ? "1K" : "CRC", seconds);
+  return seconds < 0 ? 1 : 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 4) {
+    std::string who = argv[1], blocks = argv[3];
+    return ReceiveOnce(who == "ours", std::stoul(argv[2]), blocks == "1k");
+  }
   comm::testing::TempDirectory dir;
   std::string directory = dir.Path().string();
   comm::testing::WriteHostFile(dir.Path() / "source.bin", comm::testing::Pattern(kFileSize));
@@ -133,7 +159,7 @@ int main() {
 
   std::printf("XMODEM-1K, %zu bytes, unpaced over local sockets\n", kFileSize);
   if (getenv("PACED_ONLY") == nullptr) {
-    double alone = LrzszAlone(directory);
+    double alone = LrzszAlone(directory, true);
     Timed receive = OurSide(true, directory, blocks);
     Timed send = OurSide(false, directory, blocks);
     std::printf("  sx -k -> rx -c (lrzsz both ends)   %8.3f s\n", alone);

@@ -12,4 +12,6 @@ cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" "$@"
+# The end-to-end tests mostly wait on their programs and the line: twice as many tests as cores
+# run at once.
+ctest --output-on-failure -j"$((2 * $(nproc)))" "$@"

@@ -8,6 +8,7 @@
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/status_line.h"
+#include "comm/xmodem_state.h"
 #include "platform/keys.h"
 #include "settings/config_record.h"
 #include "ui/screen.h"
@@ -116,6 +117,18 @@ std::string CaptureText(const std::string& t) {
   return text;
 }
 
+// The sender's last words after a download: its EOT again when our ACK went astray, or a CAN.
+// True when the byte is one of them; the first other byte ends the download's tail.
+bool AbsorbedAfterDownload(uint8_t c) {
+  if (c == kEot) {
+    TxRawChar(kAck);
+    return true;
+  }
+  if (c == kCan) return true;
+  session.DownloadEnded = false;
+  return false;
+}
+
 }  // namespace
 
 std::string MaskText(size_t length) {
@@ -167,6 +180,7 @@ void ProcessIncomingChar() {
   uint8_t c = 0;
   const uint16_t at = serial.RxTail;
   RxGetChar(c);
+  if (session.DownloadEnded && AbsorbedAfterDownload(c)) return;
   ++session.LineBytes;
   if (c == ch::kCr && session.PrevChar == ch::kCr) return;
   if (session.SevenBit) c &= 0x7F;

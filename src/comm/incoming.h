@@ -11,6 +11,10 @@ namespace quillon::comm {
 // echoed: "SECRET", a middle dot, "SECRET", ...
 std::string MaskText(size_t length);
 
+// Received characters a loop takes before it looks at the keyboard again: a key waits at most
+// that long, and a burst costs one keyboard poll per batch, not one per character.
+constexpr int kCharactersBetweenKeys = 64;
+
 // Processes one waiting received byte; does nothing when none is waiting.
 void ProcessIncomingChar();
 // The work at the end of a line, run when the character after a CR is about to be processed.

@@ -71,6 +71,10 @@ struct SessionState {
   bool NoticeReplyOn = true;
   std::deque<std::string> NoticeList;  // most recent first
   int32_t ExpectedBlocks = -1;
+  // A download has just ended with our ACK: until the service's text comes, an EOT the sender
+  // repeats (our ACK was lost) is answered again and a stray CAN is dropped, neither shown nor
+  // taken as text.
+  bool DownloadEnded = false;
   // The name of the file the service announced for a download ("File: NAME, ..."), made a
   // plain DOS name; the download prompts offer it. Empty when none was announced.
   std::string AnnouncedFile;

@@ -117,10 +117,10 @@ bool PlainKey() {
   return true;
 }
 
-// One pass of the plain terminal: a received byte is shown, a waiting key is taken.
+// One pass of the plain terminal: a batch of received bytes is shown, a waiting key is taken.
 bool PlainPass() {
   CheckLineStatus();
-  if (RxAvailable()) ProcessIncomingChar();
+  for (int i = 0; i < kCharactersBetweenKeys && RxAvailable(); ++i) ProcessIncomingChar();
   if (ui::KeyWaiting()) return PlainKey();
   if (!RxAvailable()) platform::Current().Wait(platform::kForever);
   return true;

@@ -1,5 +1,6 @@
 #include "comm/waits.h"
 
+#include <algorithm>
 #include <array>
 
 #include "comm/call_watch.h"
@@ -22,7 +23,9 @@ namespace {
 
 namespace ch = platform::ch;
 
-constexpr double kPromptQuietSeconds = 0.3;
+constexpr double kPromptQuietCharacters = 10;
+constexpr double kPromptQuietLeast = 0.02;
+constexpr double kBitsPerCharacter = 10;
 constexpr double kLineGapSeconds = 0.25;
 // A line quiet this long has said what it had to say.
 constexpr double kResumeQuietSeconds = 2.0;
@@ -91,14 +94,16 @@ void WatchFor(std::array<Match, N>& matches) {
   }
 }
 
-// After the prompt character: true when the line stays quiet (NULs aside) for 0.3 s.
+// After the prompt character: true when the line stays quiet (NULs aside) for the prompt's
+// quiet.
 bool PromptStaysQuiet() {
+  const double quiet = PromptQuietSeconds();
   double start = SecondsSinceMidnight();
   for (;;) {
     double elapsed = ElapsedSince(start);
-    if (elapsed > kPromptQuietSeconds) return true;
+    if (elapsed > quiet) return true;
     if (!RxAvailable()) {
-      IdleFor(kPromptQuietSeconds - elapsed);
+      IdleFor(quiet - elapsed);
       continue;
     }
     ProcessIncomingChar();
@@ -212,6 +217,11 @@ int WaitForEither(const std::string& a, const std::string& b) {
   return matches[0].Complete() ? 1 : 0;
 }
 
+double PromptQuietSeconds() {
+  double speed = std::max<double>(settings::Config.Speed, 1);
+  return std::max(kPromptQuietCharacters * kBitsPerCharacter / speed, kPromptQuietLeast);
+}
+
 bool LineStartsWith(const std::string& text) {
   return session.CurrentLine.starts_with(text);
 }
@@ -295,7 +305,9 @@ bool ReadLine(std::string& line) {
     } while (!session.Aborted && session.PrevChar != ch::kCr && RxAvailable());
     if (!RxAvailable()) {
       IdleFor(20.0 / settings::Config.Speed);
-      if (!RxAvailable()) IdleFor(kLineGapSeconds);
+      // After a prompt character the prompt's own silence tells whether the line ends there.
+      if (!RxAvailable())
+        IdleFor(session.PrevChar == prompt ? PromptQuietSeconds() : kLineGapSeconds);
     }
     if (session.Aborted || (received && session.PrevChar == ch::kCr)) break;
     if (!RxAvailable() && session.PrevChar == prompt) break;

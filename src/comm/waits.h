@@ -20,6 +20,11 @@ bool WaitFor(const std::string& text);
 // 1 when a arrived, 2 when b arrived, 0 on time-out, F4, Esc or carrier loss.
 int WaitForEither(const std::string& a, const std::string& b);
 bool LineStartsWith(const std::string& text);
+// The silence after a prompt character that shows it to be the service's prompt and not a
+// character inside its output: the service sends a line whole, so the rest of a line follows
+// within a character time or two at the line's speed. Ten character times, and never less than
+// 20 ms for the host's scheduling.
+double PromptQuietSeconds();
 bool WaitForPrompt();
 bool WaitForPromptWith(char promptChar);
 // Sends the command and waits for the prompt; a command the service rejects is sent again,

@@ -27,6 +27,10 @@ constexpr double kQuietSeconds = 36 / platform::kTicksPerSecond;
 constexpr double kBlockWait = 15;
 constexpr double kBitsPerByte = 10;
 constexpr int kBlockOverhead = 5;  // header, number, complement, two CRC bytes
+// The quiet after an EOT: eight character times, and never less than the modem's batch of
+// received bytes takes to arrive.
+constexpr double kEndQuietCharacters = 8;
+constexpr double kEndQuietLeast = 0.01;
 
 int CanRunAfter(int canRun, uint8_t byte) {
   if (byte == kCan) return canRun + 1;
@@ -98,12 +102,21 @@ int DiscardWaiting(int canRun) {
 }
 
 bool WaitLineQuiet() {
+  return LineStaysQuiet(kQuietSeconds);
+}
+
+bool LineStaysQuiet(double seconds) {
   platform::Platform& p = platform::Current();
-  double deadline = p.Now() + kQuietSeconds;
+  double deadline = p.Now() + seconds;
   while (!RxAvailable() && p.Now() < deadline) {
     if (!TransferWait(deadline)) return false;
   }
   return !RxAvailable();
+}
+
+double EndQuietSeconds() {
+  double speed = std::max<double>(settings::Config.Speed, 1);
+  return std::max(kEndQuietCharacters * kBitsPerByte / speed, kEndQuietLeast);
 }
 
 double PurgeLimit() {
@@ -145,6 +158,13 @@ void NakBlock(uint8_t lastByte) {
 void EndCancelledByPeer() {
   ShowTransferStatus(xmodem.Download ? "DOWNLOAD CANCELLED BY ORVIA" : "UPLOAD CANCELLED BY ORVIA");
   TxRawChar(kAck);
+  xmodem.TransferDone = true;
+  session.Aborted = true;
+}
+
+void EndOnFileError(const std::string& status) {
+  ShowTransferStatus(status);
+  CancelTransfer();
   xmodem.TransferDone = true;
   session.Aborted = true;
 }

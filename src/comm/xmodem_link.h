@@ -41,6 +41,12 @@ Purge PurgeLine(uint8_t lastByte, double until);
 double PurgeLimit();
 // Waits two seconds for a quiet line, with Esc watched; true when nothing arrived.
 bool WaitLineQuiet();
+// Waits the seconds for a quiet line, with Esc watched; true when nothing arrived.
+bool LineStaysQuiet(double seconds);
+// The quiet after an EOT that shows it to be the sender's end: the rest of a block whose header
+// was damaged into an EOT follows at once, at the line's speed, so a few character times tell
+// the two apart.
+double EndQuietSeconds();
 // Sends `answer` after a purge, unless the transfer has ended: a purge that found no silence
 // counts as an error first, and when the peer cancelled the transfer ends instead
 // (EndCancelledByPeer).
@@ -49,6 +55,9 @@ void AnswerAfterPurge(Purge purge, uint8_t answer);
 void NakBlock(uint8_t lastByte = 0);
 // Ends a transfer the peer cancelled: ACK for its cancel, the status text, Aborted.
 void EndCancelledByPeer();
+// Ends a transfer whose file cannot be read or written: the status text, two CANs that tell
+// the other side, Aborted.
+void EndOnFileError(const std::string& status);
 // Counts one more error in a row; the tenth cancels the transfer.
 void CountError();
 // The status text on the progress window's bottom line.

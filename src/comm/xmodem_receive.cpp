@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "comm/incoming.h"
 #include "comm/serial_port.h"
 #include "comm/session_state.h"
 #include "comm/xmodem_crc.h"
@@ -45,6 +46,13 @@ bool KeepDownload(bool complete, const std::string& receiving, const std::string
   return placed;
 }
 
+// Writes what is still buffered; false, and the transfer cancelled, when the disk refuses it.
+bool WrittenToDisk() {
+  if (xmodem.File.Flush() == 0) return true;
+  EndOnFileError("DISK WRITE ERROR");
+  return false;
+}
+
 // Takes `size` bytes from the receive ring into BlockBuffer, waiting at most 10 seconds for
 // each stretch of silence.
 bool ReadBlockData(int size) {
@@ -64,13 +72,11 @@ bool TakeNextBlock(int size) {
   if (!ReadByteTimed(kByteWait, high) || !ReadByteTimed(kByteWait, low)) return false;
   xmodem.Crc = CrcUpdate(CrcUpdate(xmodem.Crc, high), low);
   if (xmodem.Crc != 0) return false;
-  // The block is acknowledged only once it is on disk: a full disk must not lose data that
-  // the sender then believes delivered.
+  // Blocks reach the disk in batches; a batch that cannot be written cancels the transfer, and
+  // the sender's end is acknowledged only once everything is on the disk (WrittenToDisk), so a
+  // full disk never loses data that the sender then believes delivered.
   if (xmodem.File.Write(xmodem.BlockBuffer.data(), static_cast<size_t>(size)) != 0) {
-    ShowTransferStatus("DISK WRITE ERROR");
-    CancelTransfer();
-    xmodem.TransferDone = true;
-    session.Aborted = true;
+    EndOnFileError("DISK WRITE ERROR");
     return true;
   }
   TxRawChar(kAck);
@@ -124,6 +130,7 @@ void CompleteDownload() {
   ShowTransferStatus("DOWNLOAD COMPLETE");
   TxRawChar(kAck);
   xmodem.TransferDone = true;
+  session.DownloadEnded = true;
   double elapsed = xmodem.TransferStart < 0 ? 0 : SecondsSince(xmodem.TransferStart);
   int64_t bytes = settings::Config.StatsBytes + int64_t{xmodem.BlockSize} * xmodem.BlockCount;
   int64_t seconds = settings::Config.StatsSeconds + std::lround(elapsed);
@@ -138,23 +145,31 @@ void CompleteDownload() {
 }
 
 // Answers one CAN or EOT byte; the second of a pair followed by silence ends the transfer.
-// Returns true when the download is complete.
+// Returns true when the download is complete. An EOT needs only a few character times of
+// silence after it to be the sender's end (EndQuietSeconds); one followed by data was a damaged
+// block, whose rest is purged with the full two seconds of quiet before the NAK. A CAN keeps the
+// two seconds throughout.
 bool AnswerCanOrEot(uint8_t byte) {
-  bool& seen = byte == kCan ? xmodem.CancelSeen : xmodem.EotSeen;
+  const bool eot = byte == kEot;
+  bool& seen = eot ? xmodem.EotSeen : xmodem.CancelSeen;
   if (!seen) {
-    ShowTransferStatus(byte == kCan ? "CANCEL REQUESTED" : "TERMINATION REQUESTED");
+    ShowTransferStatus(eot ? "TERMINATION REQUESTED" : "CANCEL REQUESTED");
     seen = true;
-    NakBlock(byte);
+    if (eot && LineStaysQuiet(EndQuietSeconds())) {
+      AnswerAfterPurge(Purge::Quiet, kNak);
+    } else {
+      NakBlock(byte);
+    }
     return false;
   }
-  if (!WaitLineQuiet()) {
+  if (!(eot ? LineStaysQuiet(EndQuietSeconds()) : WaitLineQuiet())) {
     if (xmodem.TransferDone) return false;
-    ShowTransferStatus(byte == kCan ? "ERRONEOUS CAN" : "ERRONEOUS EOT");
+    ShowTransferStatus(eot ? "ERRONEOUS EOT" : "ERRONEOUS CAN");
     seen = false;
     NakBlock(byte);
     return false;
   }
-  if (byte == kEot) return true;
+  if (eot) return true;
   EndCancelledByPeer();
   return false;
 }
@@ -178,6 +193,11 @@ bool Receive(const std::string& fileName) {
     return false;
   }
 
+  // What the service sent before the transfer (the rest of its text) is read as text first:
+  // taken for a stray byte of the transfer it would cost a purge and a NAK before the first
+  // block.
+  platform::Current().WaitWithoutKeys(platform::Current().Now());
+  while (RxAvailable()) ProcessIncomingChar();
   SaveRxRing();
   TxRawChar(kCrcRequest);
   xmodem.CancelSeen = xmodem.EotSeen = xmodem.TransferDone = false;
@@ -217,6 +237,7 @@ bool Receive(const std::string& fileName) {
       NakBlock(byte);
       CountError();
     }
+    if (complete) complete = WrittenToDisk();
     if (complete) CompleteDownload();
     if (!xmodem.TransferDone) CheckEscape();
   }

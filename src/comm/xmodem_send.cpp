@@ -49,14 +49,6 @@ void SendBlock() {
   if (DiscardWaiting(0) >= 2) EndCancelledByPeer();
 }
 
-// Ends the transfer for a file that cannot be read: the service is told by two CANs.
-void ReadFailed() {
-  ShowTransferStatus("DISK READ ERROR");
-  CancelTransfer();
-  xmodem.TransferDone = true;
-  session.Aborted = true;
-}
-
 // What the receiver answered; returns true when the transfer ended well.
 bool TakeAnswer() {
   ShowTransferStatus("AWAITING ACKNOWLEDGEMENT");
@@ -73,7 +65,7 @@ bool TakeAnswer() {
       xmodem.TransferDone = true;
       return true;
     }
-    if (!PrepareBlock()) ReadFailed();
+    if (!PrepareBlock()) EndOnFileError("DISK READ ERROR");
   } else if (byte == kCan) {
     if (xmodem.CancelSeen) {
       EndCancelledByPeer();
@@ -117,7 +109,7 @@ bool Send(const std::string& fileName) {
   bool readable = PrepareBlock();
   xmodem.TransferStart = SecondsOfDay();
   session.Aborted = false;
-  if (!readable) ReadFailed();
+  if (!readable) EndOnFileError("DISK READ ERROR");
   while (!xmodem.TransferDone) {
     ShowTransferProgress();
     if (xmodem.AtEnd) {

@@ -21,6 +21,9 @@ inline constexpr uint8_t kFill = 0x1A;
 
 inline constexpr int kSmallBlock = 128;
 inline constexpr int kLargeBlock = 1024;
+// A download's blocks reach the disk in batches of this size; everything is written before the
+// sender's end is acknowledged.
+inline constexpr size_t kDownloadWriteBatch = 64 * 1024;
 
 struct XmodemState {
   uint16_t BlockSize = kSmallBlock;
@@ -38,7 +41,7 @@ struct XmodemState {
   uint8_t CrcLow = 0;
 
   bool Download = true;  // which labels the progress window shows
-  platform::dos::DosFile File;
+  platform::dos::DosFile File{kDownloadWriteBatch};
   ui::WindowRecord Window;
 };
 

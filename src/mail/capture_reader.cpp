@@ -17,11 +17,6 @@ namespace {
 namespace ch = platform::ch;
 using comm::session;
 
-constexpr double kPromptLineQuietSeconds = 0.25;
-// Above 20,000 bit/s two character times round to nothing: the silence after a prompt
-// character is then a second.
-constexpr double kFastLineQuietSeconds = 1.0;
-constexpr int kCharactersBetweenKeys = 64;
 // The time-out recovery discards input until the line has been quiet this long.
 constexpr double kQuietSeconds = 36 / platform::kTicksPerSecond;
 
@@ -87,7 +82,7 @@ void CaptureReader::ReadOneLine() {
 void CaptureReader::WatchKeyboard() {
   // Looking at the keyboard costs a system call on the host: while output streams in, every
   // so many characters is often enough for Esc to be felt at once.
-  if (comm::RxAvailable() && ++charactersSinceKeys_ < kCharactersBetweenKeys) return;
+  if (comm::RxAvailable() && ++charactersSinceKeys_ < comm::kCharactersBetweenKeys) return;
   charactersSinceKeys_ = 0;
   comm::CheckKeyboardOnline();
 }
@@ -96,8 +91,9 @@ void CaptureReader::TakePromptQuiet() {
   if (session.CurrentLine == endPrompt_) {
     WaitForByte(std::max(TwoCharactersMs(), 1) / 1000.0);
   } else {
-    int gap = TwoCharactersMs();
-    WaitForByte(gap > 0 ? (LineSpeed() / 20) * gap / 1000.0 : kFastLineQuietSeconds);
+    // The silence that shows the prompt character to end the output, as the session engine's
+    // prompt wait takes it: a few character times at the line's speed, not a second.
+    WaitForByte(comm::PromptQuietSeconds());
   }
   while (promptSeen_ && comm::RxAvailable()) {
     comm::ProcessIncomingChar();
@@ -106,7 +102,7 @@ void CaptureReader::TakePromptQuiet() {
 }
 
 bool CaptureReader::OutputGoesOn() {
-  WaitForByte(kPromptLineQuietSeconds);
+  WaitForByte(comm::PromptQuietSeconds());
   return comm::RxAvailable() && !session.Aborted && !timedOut_ && !promptSeen_;
 }
 

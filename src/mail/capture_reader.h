@@ -14,11 +14,11 @@ class CaptureReader {
   explicit CaptureReader(const std::string& endPrompt);
 
   // Receives characters until a line ends (a carriage return), the prompt character is
-  // followed by about a second of silence, the current line equals the end prompt, Esc, the
-  // time-out or the loss of the carrier.
+  // followed by the prompt's silence (comm::PromptQuietSeconds), the current line equals the
+  // end prompt, Esc, the time-out or the loss of the carrier.
   void ReadOneLine();
-  // After the end prompt: true when more output follows within 250 ms (the text only looked
-  // like the prompt) and reading must go on.
+  // After the end prompt: true when more output follows within the prompt's silence (the text
+  // only looked like the prompt) and reading must go on.
   bool OutputGoesOn();
   // After a carriage return: receives up to the line feed that follows it.
   void TakeLineFeed();

@@ -19,6 +19,8 @@ constexpr int kMaxLine = 255;
 // The modem's buffer towards the program: it takes no more from the far end while this much
 // waits, so that an XOFF from the program holds the far end back within a few characters.
 constexpr size_t kBufferSize = 256;
+// Received bytes the program is woken for at once: a 16550's FIFO.
+constexpr size_t kReceiveBatch = 16;
 
 int ConnectCode(long speed) {
   switch (speed) {
@@ -311,7 +313,12 @@ bool HayesModem::Receive(uint8_t& byte, double now) {
 }
 
 double HayesModem::NextReceiveTime() const {
-  return to_program_.empty() ? kForever : to_program_.front().time;
+  if (to_program_.empty()) return kForever;
+  // Received bytes reach the program in batches, as a UART's FIFO hands them on: the program is
+  // woken when a batch has arrived, or the last byte queued, not once for every byte. A wait
+  // that ends earlier still takes every byte that has arrived by then.
+  size_t last = std::min(to_program_.size(), kReceiveBatch) - 1;
+  return to_program_[last].time;
 }
 
 short HayesModem::PollEvents() const {

@@ -93,10 +93,14 @@ void FdStream::Pump(std::string& in, size_t limit) {
   char buffer[4096];
   size_t taken = 0;
   while (status_ == Status::Open && taken < limit) {
-    ssize_t n = read(fd_, buffer, std::min(sizeof buffer, limit - taken));
+    size_t want = std::min(sizeof buffer, limit - taken);
+    ssize_t n = read(fd_, buffer, want);
     if (n > 0) {
       in.append(buffer, static_cast<size_t>(n));
       taken += static_cast<size_t>(n);
+      // A short read took all there was: asking again would only hear "nothing more" (one
+      // system call for nothing every time the line wakes the program).
+      if (static_cast<size_t>(n) < want) return;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

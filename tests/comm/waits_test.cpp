@@ -64,15 +64,18 @@ TEST_F(WaitsTest, F5TogglesStayOnlineOnTheStatusLine) {
 }
 
 TEST_F(WaitsTest, PromptNeedsAQuietLineButNulsDoNotCount) {
+  // The quiet after a prompt is ten character times at the line's speed: about 0.08 s at 1200
+  // bit/s, not a fixed 0.3 s. NULs within it do not count.
   line.At(1.0, "Really? no\r\nP 200?");
-  line.At(1.1, std::string("\0\0", 2));
+  line.At(1.02, std::string("\0\0", 2));
   EXPECT_TRUE(WaitForPrompt());
   EXPECT_EQ(session.CurrentLine, "P 200?");
-  EXPECT_NEAR(fake.Now(), 1.31, 0.02);
+  EXPECT_NEAR(fake.Now(), 1.09, 0.02);
 
-  // A prompt character in the middle of the text is not a prompt.
+  // A prompt character in the middle of the text, with the rest of the line a few character
+  // times later, is not a prompt.
   line.At(fake.Now() + 1, "What? ");
-  line.At(fake.Now() + 1.2, "more\r\nP 1>");
+  line.At(fake.Now() + 1.025, "more\r\nP 1>");
   EXPECT_TRUE(WaitForPromptWith('>'));
   EXPECT_EQ(session.CurrentLine, "P 1>");
   EXPECT_EQ(settings::Config.PromptChar, '?');
@@ -85,11 +88,11 @@ TEST_F(WaitsTest, ACommandRejectedThreeTimesInARowFails) {
   line.At(2, "\r\n" + rejection);
   line.At(3, "\r\nYou are at the main menu.\r\nP 1?");
   EXPECT_TRUE(SendCommand("FOO"));
-  EXPECT_NEAR(fake.Now(), 3.3, 0.05);
+  EXPECT_NEAR(fake.Now(), 3.09, 0.03);
   // Rejected again and again: the third rejection ends it, the fourth reply is not waited for.
   for (int i = 1; i <= 4; ++i) line.At(3 + i, "\r\n" + rejection);
   EXPECT_FALSE(SendCommand("FOO"));
-  EXPECT_NEAR(fake.Now(), 6.3, 0.05);
+  EXPECT_NEAR(fake.Now(), 6.09, 0.03);
   EXPECT_FALSE(session.Aborted);
 }
 

@@ -72,6 +72,7 @@ class SenderFarEnd : public platform::FarEnd {
     std::set<int> ackLostAfter;     // blocks whose ACK it pretends not to have seen once
     std::set<int> badCrcOnce;       // blocks first sent with a damaged byte
     std::set<int> wrongNumberOnce;  // blocks first sent with a number two ahead
+    std::set<int> eotHeaderOnce;    // blocks first sent with their header damaged into an EOT
     int singleCanBefore = 0;        // block before which it sends one CAN
     int doubleCanBefore = 0;        // block before which it cancels with CAN, NAK, CAN
     int burstBefore = 0;            // block before which it sends `burst` and stops
@@ -182,6 +183,7 @@ class SenderFarEnd : public platform::FarEnd {
     std::string block = MakeBlock(data_, static_cast<size_t>(next_ - 1) * plan_.blockSize,
                                   plan_.blockSize, static_cast<uint8_t>(next_));
     if (plan_.badCrcOnce.erase(next_) > 0) block[10] = static_cast<char>(block[10] ^ 0x40);
+    if (plan_.eotHeaderOnce.erase(next_) > 0) block[0] = '\x04';
     if (plan_.wrongNumberOnce.erase(next_) > 0) {
       block[1] = static_cast<char>(next_ + 2);
       block[2] = static_cast<char>(block[1] ^ 0xFF);

@@ -2,6 +2,8 @@
 // to an in-process peer that misbehaves on purpose. Screens are read from the video buffer.
 #include <gtest/gtest.h>
 
+#include "comm/incoming.h"
+#include "comm/serial_port.h"
 #include "comm/xmodem_far_ends.h"
 #include "comm/xmodem_fixture.h"
 #include "comm/xmodem_link.h"
@@ -143,14 +145,65 @@ TEST_F(XmodemLineTest, DownloadFaultsTheReceiverRecoversFrom) {
   }
 }
 
-TEST_F(XmodemLineTest, TheEndNeedsTwoEotsAndSilence) {
+TEST_F(XmodemLineTest, TheEndNeedsTwoEotsAndAShortSilence) {
   const std::string data = Pattern(200);
-  ConnectSender(data, {});
+  double lastBlock = -1;
+  SenderFarEnd::Plan plan;
+  plan.onAck = [&](int) { lastBlock = fake().Now(); };
+  ConnectSender(data, plan);
+  // Text still waiting when the download starts is read as text, not taken for a stray byte of
+  // the transfer (no purge, no NAK before the first block).
+  for (char c : std::string("File is ready.\r\n")) RxInject(static_cast<uint8_t>(c));
   ASSERT_TRUE(XmodemReceive1K("C:\\IN.BIN"));
+  // From the ACK of the last block to our ACK of the second EOT: the sender's two EOTs and a
+  // few character times of quiet after each, not seconds.
+  EXPECT_LT(fake().Now() - lastBlock, 0.5);
   fake().Advance(1);
   // "C", ACK for the block, NAK for the first EOT, ACK for the second.
   EXPECT_EQ(sent.receivedFromUs, "C\x06\x15\x06");
   EXPECT_TRUE(sent.finished);
+  EXPECT_EQ(Received(), Padded(data, 1024));
+
+  // The sender repeats its EOT (our ACK was lost) and a CAN strays after it: the session
+  // answers the EOT again and shows neither; the service's next text is read as usual, and an
+  // EOT after that text is no longer answered.
+  for (char c : std::string("\x04\x18Transfer complete.\r\nP 1?\x04")) {
+    RxInject(static_cast<uint8_t>(c));
+  }
+  std::string lines;
+  while (RxAvailable()) {
+    ProcessIncomingChar();
+    if (session.PrevChar == '\r') lines += session.CurrentLine + "|";
+  }
+  EXPECT_EQ(lines, "Transfer complete.|");
+  EXPECT_EQ(session.CurrentLine, "P 1?");
+  fake().Advance(1);
+  EXPECT_EQ(sent.receivedFromUs, "C\x06\x15\x06\x06");
+}
+
+TEST_F(XmodemLineTest, AFullDiskCancelsBeforeTheEndIsAcknowledged) {
+  // The blocks reach the disk in batches: what the disk refuses at the last of them is told to
+  // the sender by a cancel, never by an ACK of its end.
+  std::filesystem::create_symlink("/dev/full", dir.Path() / "_XMODEM_.$$$");
+  ConnectSender(Pattern(3000), {});
+  EXPECT_FALSE(XmodemReceive1K("C:\\IN.BIN"));
+  EXPECT_TRUE(session.Aborted);
+  fake().Advance(3);
+  EXPECT_FALSE(sent.finished);
+  EXPECT_TRUE(sent.cancelled);
+  EXPECT_TRUE(NothingReceived());
+}
+
+TEST_F(XmodemLineTest, AnEotFollowedByDataWasADamagedBlock) {
+  // The second block's header arrives as an EOT: the rest of the block follows at once, so
+  // the receiver purges it and asks for the block again instead of ending the file there.
+  const std::string data = Pattern(3000);
+  SenderFarEnd::Plan plan;
+  plan.eotHeaderOnce = {2};
+  ConnectSender(data, plan);
+  ASSERT_TRUE(XmodemReceive1K("C:\\IN.BIN"));
+  EXPECT_EQ(Received(), Padded(data, 1024));
+  EXPECT_FALSE(session.Aborted);
 }
 
 TEST_F(XmodemLineTest, DoubleCanEndsTheDownloadAsAborted) {

@@ -61,7 +61,8 @@ wait_for "Main sections:"
 sleep 0.3
 after=$(screen_ | sed -e 's/[0-9][0-9]:[0-9][0-9]:[0-9][0-9][ap]//' -e 's/ *$//')
 [ "$before" = "$after" ] || { diff <(echo "$before") <(echo "$after"); fail "the screen after the shell differs"; }
-quil_pid=$(pgrep -n -f "$build_dir/quil\$")
+# This launcher's own quil: other tests may run quil from the same build at the same time.
+quil_pid=$(pgrep -P "$(program_pid)" -f "$build_dir/quil\$")
 [ -n "$quil_pid" ] && [ "$(readlink "/proc/$quil_pid/cwd")" = "$work/data" ] ||
   fail "the directory after the shell differs"
 

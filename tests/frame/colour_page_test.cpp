@@ -14,7 +14,6 @@ namespace {
 namespace scan = platform::scan;
 using ColourPageTest = FrameTest;
 
-constexpr const char* kEsc = "\x1b";
 // Where the colour screens' table lies in QUILLON.CFG with no GuildHouse: after the version,
 // the count, the two pseudo-entries, the port, the speed and the monochrome table.
 constexpr size_t kColourTableOffset = 5 + 2 + 2 * 300 + 2 + 2 + 14;

@@ -27,8 +27,6 @@ namespace scan = platform::scan;
 namespace dos = platform::dos;
 using settings::Config;
 
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
 constexpr size_t kSetRecordSize = 1046;
 
 class ConfigurationPageTest : public FrameTest {

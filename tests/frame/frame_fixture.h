@@ -10,6 +10,10 @@
 
 namespace quillon::frame {
 
+// Keys as the scripts type them.
+constexpr const char* kEnter = "\r";
+constexpr const char* kEsc = "\x1b";
+
 class FrameTest : public ui::UiTest {
  protected:
   // The program starts in a directory of its own, where it writes QUILLON.CFG.

@@ -15,9 +15,7 @@ namespace {
 namespace dos = platform::dos;
 namespace scan = platform::scan;
 
-// Keys as typed: Enter, Esc, Ctrl-A, Ctrl-X.
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
+// Keys as typed: Ctrl-A, Ctrl-X (Enter and Esc in the fixture).
 constexpr const char* kCtrlA = "\x01";
 constexpr const char* kCtrlX = "\x18";
 

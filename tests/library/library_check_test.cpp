@@ -61,7 +61,7 @@ std::string U16s(const std::vector<int>& values) {
   return bytes;
 }
 
-std::string Marks(const std::vector<int>& positions) {
+std::string NewFileMarks(const std::vector<int>& positions) {
   std::string bytes;
   for (int p : positions) bytes += U16s({p}) + std::string(4, '\xFF');
   return bytes;
@@ -105,7 +105,7 @@ TEST_F(LibraryCheckTest, AFirstCheckStoresTheFilesBackToTheLastFileDate) {
   }
   EXPECT_EQ(FileText("PCPROG.DBF"), table);
   EXPECT_EQ(FileText("PCPROG.IDX"), U16s(index));
-  EXPECT_EQ(FileText("PCPROG.FMK"), Marks(positions));
+  EXPECT_EQ(FileText("PCPROG.FMK"), NewFileMarks(positions));
   EXPECT_EQ(Entry().FileMarkOrigin, 'D');
   EXPECT_TRUE(Entry().ActivityFlags[settings::kNewFilesFlag]);
   EXPECT_EQ(Entry().LastFileDate, Day("911201"));
@@ -160,7 +160,7 @@ TEST_F(LibraryCheckTest, ASecondCheckAddsOnlyTheNewerFilesBehindTheKnownOnes) {
     positions.push_back(known + static_cast<int>(i) + 1);
   }
   EXPECT_EQ(FileText("PCPROG.IDX"), firstIndex + U16s(newIndex));
-  EXPECT_EQ(FileText("PCPROG.FMK"), Marks(positions));
+  EXPECT_EQ(FileText("PCPROG.FMK"), NewFileMarks(positions));
   // The listing stopped at the newest known file, whose date is the new cut-off.
   EXPECT_EQ(Entry().LastFileDate, Day(files[added].uploaded.c_str()));
 }
@@ -205,7 +205,7 @@ TEST_F(LibraryCheckTest, NewFilesOnAFullIndexDropTheOldestEntriesAndMarksShiftWi
   std::vector<int> positions;
   for (int i = 1; i <= added; ++i) positions.push_back(count + i - dropped);
   EXPECT_EQ(positions.back(), kMaxLibraryIndexEntries);
-  EXPECT_EQ(FileText("PCPROG.FMK"), Marks(positions));
+  EXPECT_EQ(FileText("PCPROG.FMK"), NewFileMarks(positions));
   EXPECT_EQ(settings::state.NavigationCode, settings::kToMainMenu);
 }
 

@@ -179,11 +179,12 @@ TEST_F(CaptureTest, AListThatCouldNotBeReadIsNotWrittenOver) {
 
 TEST_F(CaptureTest, ThePromptLineEndsTheCaptureOnlyWhenTheLineStaysQuiet) {
   double start = fake.Now();
-  // A prompt character in text followed by half a second of silence, then more output; the
-  // prompt line itself in the middle of a line.
+  // A prompt character in text followed by a few character times of silence (less than the
+  // prompt's quiet, ten of them), then more output; the prompt line itself in the middle of a
+  // line.
   Receive("BRO NOR\r\n");
   line.At(start + 0.1, "Is it clear?");
-  line.At(start + 0.6, "  Yes.\r\n1 ? was the prompt\r\n");
+  line.At(start + 0.125, "  Yes.\r\n1 ? was the prompt\r\n");
   line.At(start + 0.7, "1 ?");
   line.At(start + 5.0, "late text\r\n");
   ASSERT_TRUE(CaptureMessages("PCPROG", ".MSG", ".KEY", kTopicHeaderWord, kBoardSeparator,
@@ -200,7 +201,8 @@ TEST_F(CaptureTest, APromptCharacterFollowedBySilenceEndsTheCapture) {
   ASSERT_TRUE(CaptureMessages("PCPROG", ".MSG", ".KEY", kTopicHeaderWord, kBoardSeparator,
                               kBoardSeparatorAfterReply, "1 ?"));
   ExpectBase(Expected({{"1 ?BRO NOR"}}));
-  EXPECT_NEAR(fake.Now() - start, 1.1, 0.1);
+  // The prompt's quiet at 1200 bit/s, not a second.
+  EXPECT_LT(fake.Now() - start, 0.25);
 }
 
 TEST_F(CaptureTest, TheTimeOutEndsTheCaptureWithAWholeBase) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_state.h"
 #include "board/topic_list.h"
 #include "mail/mail_state.h"
 #include "mail/offline_reader.h"
@@ -36,6 +37,8 @@ class OfflineReaderTest : public ui::UiTest {
     settings::state = settings::State{};
     settings::state.CurrentGuildHouse = 1;
     InitialiseMail();
+    // No topic list of an earlier test stays loaded.
+    board::InitialiseBoard();
   }
   void TearDown() override {
     InitialiseMail();

@@ -13,12 +13,12 @@ using testing::CallDriver;
 using testing::LineBack;
 using testing::SeedPath;
 
-class Dialogue : public ::testing::Test {
+class ServiceDialogue : public ::testing::Test {
  protected:
   Service service_{":memory:", SeedPath()};
 };
 
-TEST_F(Dialogue, WrongPasswordAsksAgainAndTheRightOneGoesStraightToThePage) {
+TEST_F(ServiceDialogue, WrongPasswordAsksAgainAndTheRightOneGoesStraightToThePage) {
   ASSERT_TRUE(service_.Ok()) << service_.Error();
   CallDriver line(service_);
   line.Run(1.0);
@@ -39,7 +39,7 @@ TEST_F(Dialogue, WrongPasswordAsksAgainAndTheRightOneGoesStraightToThePage) {
   EXPECT_EQ(greeting.find("U#", orvia), std::string::npos);
 }
 
-TEST_F(Dialogue, ALogOnLineSentInPiecesIsTakenWhole) {
+TEST_F(ServiceDialogue, ALogOnLineSentInPiecesIsTakenWhole) {
   // The system types the user number and password, then the page; nothing is echoed.
   CallDriver line(service_);
   line.Run(1);
@@ -56,7 +56,7 @@ TEST_F(Dialogue, ALogOnLineSentInPiecesIsTakenWhole) {
   EXPECT_TRUE(line.WaitForPrompt("P 615?")) << line.output();
 }
 
-TEST_F(Dialogue, TheFifthWrongLogOnEndsTheCall) {
+TEST_F(ServiceDialogue, TheFifthWrongLogOnEndsTheCall) {
   CallDriver patient(service_);
   ASSERT_TRUE(patient.LogOn("NOBODY,NOTHING", "(U#),password: "));
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(patient.Command("HRQ93861,BAD", "(U#),password: "));
@@ -73,7 +73,7 @@ TEST_F(Dialogue, TheFifthWrongLogOnEndsTheCall) {
   EXPECT_EQ(stubborn.output().find("Orvia"), std::string::npos);
 }
 
-TEST_F(Dialogue, LogOnWithoutAPageOrWithAnUnknownOneLandsAtTheMainMenu) {
+TEST_F(ServiceDialogue, LogOnWithoutAPageOrWithAnUnknownOneLandsAtTheMainMenu) {
   for (const char* logOn : {"HRQ93861,MOSSFERN", "HRQ93861,MOSSFERN,", "HRQ93861,MOSSFERN,999"}) {
     CallDriver line(service_);
     ASSERT_TRUE(line.LogOn(logOn, "P 1?")) << logOn << "\n" << line.output();
@@ -81,7 +81,7 @@ TEST_F(Dialogue, LogOnWithoutAPageOrWithAnUnknownOneLandsAtTheMainMenu) {
   }
 }
 
-TEST_F(Dialogue, MovesAndChoicesChangeThePage) {
+TEST_F(ServiceDialogue, MovesAndChoicesChangeThePage) {
   CallDriver line(service_);
   ASSERT_TRUE(line.LogOn("HRQ93861,MOSSFERN,1", "P 1?"));
   struct Step {
@@ -104,7 +104,7 @@ TEST_F(Dialogue, MovesAndChoicesChangeThePage) {
   }
 }
 
-TEST_F(Dialogue, RejectionsStandTwoLinesBeforeThePrompt) {
+TEST_F(ServiceDialogue, RejectionsStandTwoLinesBeforeThePrompt) {
   struct Case {
     const char* page;
     const char* command;
@@ -125,7 +125,7 @@ TEST_F(Dialogue, RejectionsStandTwoLinesBeforeThePrompt) {
   }
 }
 
-TEST_F(Dialogue, ByeSaysOffAndHangsUp) {
+TEST_F(ServiceDialogue, ByeSaysOffAndHangsUp) {
   for (const char* bye : {"BYE", "bye", "/BYE"}) {
     CallDriver line(service_);
     ASSERT_TRUE(line.LogOn("HRQ93861,MOSSFERN,420", "P 420?"));
@@ -140,7 +140,7 @@ TEST_F(Dialogue, ByeSaysOffAndHangsUp) {
   }
 }
 
-TEST_F(Dialogue, IdleCallsAreHungUp) {
+TEST_F(ServiceDialogue, IdleCallsAreHungUp) {
   CallOptions options;
   options.idleTimeout = 60;
   CallDriver line(service_, options);
@@ -151,7 +151,7 @@ TEST_F(Dialogue, IdleCallsAreHungUp) {
   EXPECT_TRUE(line.call().HungUp());
 }
 
-TEST_F(Dialogue, XoffHoldsTheOutputUntilXon) {
+TEST_F(ServiceDialogue, XoffHoldsTheOutputUntilXon) {
   CallDriver line(service_);
   ASSERT_TRUE(line.LogOn("HRQ93861,MOSSFERN,420", "P 420?"));
   line.Take();

@@ -23,6 +23,8 @@ struct OrviadLine {
   std::string Received;
   std::vector<double> Times;
   std::vector<double> DialTimes;  // when each call was dialled
+  // Bytes the service sent towards the program.
+  size_t SentBytes = 0;
   // Called with each byte the program sent (after it was recorded).
   std::function<void(uint8_t)> OnByte;
   // The service hangs up at this time (the carrier drops); for a carrier lost while idle.
@@ -62,7 +64,10 @@ class OrviadFarEnd : public platform::FarEnd {
     due = out_.front().second;
     return true;
   }
-  void Pop() override { out_.pop_front(); }
+  void Pop() override {
+    out_.pop_front();
+    ++line_->SentBytes;
+  }
   void HangUp() override { hung_up_ = true; }
   double NextEventTime() const override {
     if (hung_up_) return platform::kForever;
