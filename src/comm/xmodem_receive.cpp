@@ -74,11 +74,14 @@ bool TakeNextBlock(int size) {
   if (xmodem.Crc != 0) return false;
   // Blocks reach the disk in batches; a batch that cannot be written cancels the transfer, and
   // the sender's end is acknowledged only once everything is on the disk (WrittenToDisk), so a
-  // full disk never loses data that the sender then believes delivered.
+  // full disk never loses data that the sender then believes delivered. The first block goes
+  // to the disk at once: a file that cannot be written at all ends the transfer there, not
+  // after the whole file has crossed the line.
   if (xmodem.File.Write(xmodem.BlockBuffer.data(), static_cast<size_t>(size)) != 0) {
     EndOnFileError("DISK WRITE ERROR");
     return true;
   }
+  if (xmodem.BlockCount == 0 && !WrittenToDisk()) return true;
   TxRawChar(kAck);
   ++xmodem.BlockCount;
   xmodem.ErrorCount = 0;

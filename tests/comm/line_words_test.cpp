@@ -13,7 +13,7 @@ struct NoticeCase {
   const char* name;
 };
 
-class NoticeTest : public testing::TestWithParam<NoticeCase> {};
+class NoticeTest : public ::testing::TestWithParam<NoticeCase> {};
 
 TEST_P(NoticeTest, RecognisesNoticeLines) {
   std::string name = "unchanged";
@@ -23,21 +23,21 @@ TEST_P(NoticeTest, RecognisesNoticeLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, NoticeTest,
-    testing::Values(NoticeCase{"[J][1] Notice received.", true, "J"},
-                    NoticeCase{"[ABCDEFGHIJKL][42] Notice received.", true, "ABCDEFGHIJKL"},
-                    NoticeCase{"[J.DOE][123] Notice received.", true, "J.DOE"},
-                    // A name of 13 characters is not a notice.
-                    NoticeCase{"[ABCDEFGHIJKLM][42] Notice received.", false, "unchanged"},
-                    NoticeCase{"[][42] Notice received.", false, "unchanged"},
-                    // The second bracket must be followed by a digit.
-                    NoticeCase{"[JOHN][X] Notice received.", false, "unchanged"},
-                    NoticeCase{"[JOHN] [1] Notice received.", false, "unchanged"},
-                    NoticeCase{"[JOHN][1] Notice received. ", false, "unchanged"},
-                    NoticeCase{"[JOHN][1] Message received.", false, "unchanged"},
-                    NoticeCase{"[JOHN][1", false, "unchanged"},
-                    NoticeCase{"[JOHN][", false, "unchanged"},
-                    NoticeCase{" [JOHN][1] Notice received.", false, "unchanged"},
-                    NoticeCase{"", false, "unchanged"}));
+    ::testing::Values(NoticeCase{"[J][1] Notice received.", true, "J"},
+                      NoticeCase{"[ABCDEFGHIJKL][42] Notice received.", true, "ABCDEFGHIJKL"},
+                      NoticeCase{"[J.DOE][123] Notice received.", true, "J.DOE"},
+                      // A name of 13 characters is not a notice.
+                      NoticeCase{"[ABCDEFGHIJKLM][42] Notice received.", false, "unchanged"},
+                      NoticeCase{"[][42] Notice received.", false, "unchanged"},
+                      // The second bracket must be followed by a digit.
+                      NoticeCase{"[JOHN][X] Notice received.", false, "unchanged"},
+                      NoticeCase{"[JOHN] [1] Notice received.", false, "unchanged"},
+                      NoticeCase{"[JOHN][1] Notice received. ", false, "unchanged"},
+                      NoticeCase{"[JOHN][1] Message received.", false, "unchanged"},
+                      NoticeCase{"[JOHN][1", false, "unchanged"},
+                      NoticeCase{"[JOHN][", false, "unchanged"},
+                      NoticeCase{" [JOHN][1] Notice received.", false, "unchanged"},
+                      NoticeCase{"", false, "unchanged"}));
 
 TEST(LineWords, AnnouncementsSetTheirFlags) {
   InitialiseSession();
